@@ -1,0 +1,88 @@
+#pragma once
+// Reader of the component library's text form layout:
+//
+//   object Form1: TForm1
+//     Left = 351
+//     Caption = 'Form1'
+//     Font.Height = -11
+//     object Edit1: TEdit
+//       Text = '1112323234124124'
+//     end
+//   end
+//
+// The reader only turns text into a tree; it knows nothing of components.
+// Creating components from the tree is the loader's job.
+
+#include "SysUtils.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Vcl {
+
+// A layout that cannot be used. Line is 1-based; Name is the name the error is
+// about (a property, class or token), possibly empty.
+class EFormError : public Exception {
+public:
+    EFormError(int line, std::string name, const std::string& message);
+    int Line() const { return Line_; }
+    const std::string& Name() const { return Name_; }
+
+private:
+    int Line_;
+    std::string Name_;
+};
+
+// The text is not a well-formed layout.
+class EParserError : public EFormError {
+public:
+    using EFormError::EFormError;
+};
+
+// The text is well formed but names something the program does not have.
+class EReadError : public EFormError {
+public:
+    using EFormError::EFormError;
+};
+
+struct TFormIdent {            // clBtnFace, True, DEFAULT_CHARSET
+    std::string Name;
+    friend bool operator==(const TFormIdent&, const TFormIdent&) = default;
+};
+struct TFormSet {              // [fsBold, fsItalic]
+    std::vector<std::string> Items;
+    friend bool operator==(const TFormSet&, const TFormSet&) = default;
+};
+
+struct TFormValue {
+    // std::string holds a quoted string with '' and #nnn already decoded
+    // (#nnn above 127 is stored as its UTF-8 bytes).
+    std::variant<std::int64_t, std::string, TFormIdent, TFormSet> Value;
+    int Line = 0;
+};
+
+struct TFormProperty {
+    std::string Name;          // dotted names stay whole: "Font.Height"
+    TFormValue Value;
+    int Line = 0;
+};
+
+struct TFormObject {
+    std::string Name;          // "Form1"
+    std::string ClassName;     // "TForm1"
+    int Line = 0;
+    std::vector<TFormProperty> Properties;
+    std::vector<TFormObject> Children;
+};
+
+// Limits that keep hostile input from exhausting the stack or memory.
+constexpr int MaxFormNesting = 32;
+constexpr std::size_t MaxFormValueBytes = 64 * 1024;
+
+// Throws EParserError naming the line for every malformed input.
+TFormObject ReadFormStream(std::string_view text);
+
+} // namespace Vcl

@@ -1,0 +1,16 @@
+#pragma once
+// The component library's base exception: every error the layer raises is an
+// Exception (or a subclass) carrying a message meant for the user.
+
+#include <stdexcept>
+#include <string>
+
+namespace Vcl {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+} // namespace Vcl
