@@ -1,0 +1,121 @@
+#include "Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Vcl;
+
+namespace {
+
+constexpr TColor Red = RGB(0xFF, 0, 0);
+constexpr TColor Blue = RGB(0, 0, 0xFF);
+constexpr TColor Bg = clBtnFace;
+
+// The device as text, one character per pixel: '.' background, 'p' pen, 'b' brush.
+std::vector<std::string> Picture(const TBitmapDevice& device)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < device.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < device.Width(); ++x) {
+            const TColor c = device.Pixel(x, y);
+            row += c == Bg ? '.' : c == Red ? 'p' : c == Blue ? 'b' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> Draw(int x1, int y1, int x2, int y2, TColor pen = Red, TColor brush = Blue)
+{
+    TBitmapDevice device(8, 6);
+    TCanvas canvas(device);
+    canvas.Pen().SetColor(pen);
+    canvas.Brush().SetColor(brush);
+    canvas.Rectangle(x1, y1, x2, y2);
+    return Picture(device);
+}
+
+using Rows = std::vector<std::string>;
+
+TEST(Colour, RedIsTheLowByte)
+{
+    EXPECT_EQ(RGB(0x80, 0xFF, 0xFF), 0xFFFF80u);
+    EXPECT_EQ(GetRValue(0xFFFF80), 0x80);
+    EXPECT_EQ(GetGValue(0xFFFF80), 0xFF);
+    EXPECT_EQ(GetBValue(0x123456), 0x12);
+}
+
+TEST(Rectangle, OutlinesJustInsideAndFillsTheRest)
+{
+    EXPECT_EQ(Draw(1, 1, 6, 5), (Rows{"........",
+                                      ".ppppp..",
+                                      ".pbbbp..",
+                                      ".pbbbp..",
+                                      ".ppppp..",
+                                      "........"}));
+}
+
+TEST(Rectangle, SamePenAndBrushIsOneSolidBlockOfExactlyThoseColumnsAndRows)
+{
+    EXPECT_EQ(Draw(2, 1, 5, 3, Red, Red), (Rows{"........",
+                                                "..ppp...",
+                                                "..ppp...",
+                                                "........",
+                                                "........",
+                                                "........"}));
+}
+
+TEST(Rectangle, ThinRectanglesAreAllOutline)
+{
+    EXPECT_EQ(Draw(1, 1, 3, 4), (Rows{"........", ".pp.....", ".pp.....", ".pp.....", "........", "........"}));
+    EXPECT_EQ(Draw(0, 2, 8, 3), (Rows{"........", "........", "pppppppp", "........", "........", "........"}));
+}
+
+TEST(Rectangle, EmptyAndSwappedCorners)
+{
+    const Rows nothing(6, "........");
+    EXPECT_EQ(Draw(3, 1, 3, 5), nothing);
+    EXPECT_EQ(Draw(1, 4, 6, 4), nothing);
+    EXPECT_EQ(Draw(6, 5, 1, 1), Draw(1, 1, 6, 5));
+}
+
+TEST(Rectangle, ClipsToTheDevice)
+{
+    // Only the inside and the bottom and right edges are visible.
+    EXPECT_EQ(Draw(-3, -3, 4, 3), (Rows{"bbbp....",
+                                        "bbbp....",
+                                        "pppp....",
+                                        "........",
+                                        "........",
+                                        "........"}));
+    EXPECT_EQ(Draw(6, 4, 100, 100), (Rows{"........", "........", "........", "........", "......pp", "......pb"}));
+    EXPECT_EQ(Draw(8, 0, 20, 6), Rows(6, "........"));
+    EXPECT_EQ(Draw(-20, 0, 0, 6), Rows(6, "........"));
+}
+
+TEST(Rectangle, ExtremeCoordinatesClipWithoutOverflow)
+{
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    EXPECT_EQ(Draw(Min, Min, Max, Max, Red, Red), Rows(6, "pppppppp"));
+    EXPECT_EQ(Draw(Min, Min, Max, Max), Rows(6, "bbbbbbbb"));
+    EXPECT_EQ(Draw(Max, Max, Min, Min), Rows(6, "bbbbbbbb"));
+    EXPECT_EQ(Draw(Max - 1, 0, Max, 6), Rows(6, "........"));
+    EXPECT_EQ(Draw(Min, 0, Min + 1, 6), Rows(6, "........"));
+}
+
+TEST(GraphicsObject, ReportsEveryColourChange)
+{
+    TBitmapDevice device(1, 1);
+    TCanvas canvas(device);
+    int changes = 0;
+    canvas.Pen().OnChange = [&] { ++changes; };
+    canvas.Pen().SetColor(Red);
+    canvas.Pen().SetColor(Red);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(canvas.Pen().Color(), Red);
+}
+
+} // namespace
