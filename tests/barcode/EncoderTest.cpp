@@ -11,6 +11,7 @@ namespace {
 struct TEncodeCase {
     std::string Digits;
     std::string Pattern;
+    friend void PrintTo(const TEncodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.Digits); }
 };
 
 class EncodeDigits_ : public testing::TestWithParam<TEncodeCase> {};

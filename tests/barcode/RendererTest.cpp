@@ -27,6 +27,7 @@ struct TDrawCase {
     std::string Pattern;
     std::int32_t StartX;
     std::vector<TRun> Band;   // row 200 from x 0 to the device's right edge
+    friend void PrintTo(const TDrawCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class DrawPattern_ : public testing::TestWithParam<TDrawCase> {};
