@@ -79,10 +79,18 @@ struct TFormObject {
 };
 
 // Limits that keep hostile input from exhausting the stack or memory.
+// MaxFormNesting counts the root object. A value's size is the bytes of a
+// decoded string (all its '+' parts), of an identifier, or of a set's item
+// names together; exactly MaxFormValueBytes is still read.
 constexpr int MaxFormNesting = 32;
 constexpr std::size_t MaxFormValueBytes = 64 * 1024;
 
-// Throws EParserError naming the line for every malformed input.
+// Throws EParserError naming the line for every malformed input. Besides the
+// malformed, it rejects what our layouts never use: floats, binary data {...},
+// lists (...), collections <...>, $hex numbers, 'inherited' and 'inline'
+// blocks, and text inside quotes that is not UTF-8. A string may start on the
+// line below its '=' and continue on later lines after a trailing '+';
+// everything else about a property, and an object's header, stays on one line.
 TFormObject ReadFormStream(std::string_view text);
 
 } // namespace Vcl

@@ -1,0 +1,522 @@
+#include "FormStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+using Vcl::EParserError;
+using Vcl::MaxFormNesting;
+using Vcl::MaxFormValueBytes;
+using Vcl::ReadFormStream;
+using Vcl::TFormObject;
+using Vcl::TFormValue;
+
+namespace {
+
+// Bytes outside printable ASCII are written as \xNN so that expected trees
+// show exactly which bytes a string decodes to.
+std::string StringText(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '\'' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::string ValueText(const TFormValue& value)
+{
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int64_t>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return StringText(v);
+            } else if constexpr (std::is_same_v<T, Vcl::TFormIdent>) {
+                return "ident " + v.Name;
+            } else {
+                std::string out = "[";
+                for (const std::string& item : v.Items)
+                    out += (out.size() > 1 ? ", " : "") + item;
+                return out + "]";
+            }
+        },
+        value.Value);
+}
+
+// One line per object and property, "@line" after each; a value that starts
+// on a later line than its property shows that line after a '/'.
+void Dump(const TFormObject& object, const std::string& indent, std::string& out)
+{
+    out += indent + object.Name + ": " + object.ClassName + " @" + std::to_string(object.Line) + "\n";
+    for (const Vcl::TFormProperty& property : object.Properties) {
+        out += indent + "  " + property.Name + " = " + ValueText(property.Value) + " @" +
+               std::to_string(property.Line);
+        if (property.Value.Line != property.Line)
+            out += "/" + std::to_string(property.Value.Line);
+        out += "\n";
+    }
+    for (const TFormObject& child : object.Children)
+        Dump(child, indent + "  ", out);
+}
+
+std::string Dump(const TFormObject& object)
+{
+    std::string out;
+    Dump(object, "", out);
+    return out;
+}
+
+// Resembles the program's main window: fonts, a set, negative numbers,
+// strings with '' and #nnn, a string continued over lines, nesting.
+const std::string SampleLayout = R"(object Form1: TForm1
+  Left = 351
+  Top = 204
+  Width = 1045
+  Height = 644
+  Caption = 'Form1'
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Edit1: TEdit
+    Left = 16
+    Top = -8
+    TabOrder = 0
+    Text = '1112323234124124'
+  end
+  object Label1: TLabel
+    Caption = 'It''s '#39'quoted'#39', caf'#233' '#8364#$1F600
+    Hint =
+      'spans ' +
+      'two lines'
+    Font.Style = [fsBold, fsItalic]
+  end
+  object Panel1: TPanel
+    Align = alBottom
+    object Button1: TButton
+      Caption = 'Go'
+      OnClick = Button1Click
+    end
+  end
+  object Timer1: TTimer
+    Enabled = False
+    Interval = 30
+    OnTimer = Timer1Timer
+  end
+end
+)";
+
+const std::string SampleTree = R"(Form1: TForm1 @1
+  Left = 351 @2
+  Top = 204 @3
+  Width = 1045 @4
+  Height = 644 @5
+  Caption = 'Form1' @6
+  Color = ident clBtnFace @7
+  Font.Charset = ident DEFAULT_CHARSET @8
+  Font.Color = ident clWindowText @9
+  Font.Height = -11 @10
+  Font.Name = 'MS Sans Serif' @11
+  Font.Style = [] @12
+  PixelsPerInch = 96 @13
+  TextHeight = 13 @14
+  Edit1: TEdit @15
+    Left = 16 @16
+    Top = -8 @17
+    TabOrder = 0 @18
+    Text = '1112323234124124' @19
+  Label1: TLabel @21
+    Caption = 'It\x27s \x27quoted\x27, caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80' @22
+    Hint = 'spans two lines' @23/24
+    Font.Style = [fsBold, fsItalic] @26
+  Panel1: TPanel @28
+    Align = ident alBottom @29
+    Button1: TButton @30
+      Caption = 'Go' @31
+      OnClick = ident Button1Click @32
+  Timer1: TTimer @35
+    Enabled = ident False @36
+    Interval = 30 @37
+    OnTimer = ident Timer1Timer @38
+)";
+
+TEST(FormStream, ReadsALayoutIntoItsTree)
+{
+    EXPECT_EQ(Dump(ReadFormStream(SampleLayout)), SampleTree);
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+TEST(FormStream, LineEndingsTabsAndByteOrderMarkKeepTheSameLines)
+{
+    const std::string windows = ReplaceAll(SampleLayout, "\n", "\r\n");
+    EXPECT_EQ(Dump(ReadFormStream(windows)), SampleTree);
+    EXPECT_EQ(Dump(ReadFormStream(ReplaceAll(SampleLayout, "\n", "\r"))), SampleTree);
+    EXPECT_EQ(Dump(ReadFormStream(ReplaceAll(SampleLayout, "  ", "\t"))), SampleTree);
+    EXPECT_EQ(Dump(ReadFormStream("\xEF\xBB\xBF" + windows)), SampleTree);
+}
+
+TEST(FormStream, KeywordsIgnoreCase)
+{
+    const TFormObject form = ReadFormStream("OBJECT Form1: TForm1\n  Object Edit1: TEdit\n  End\nEND");
+    EXPECT_EQ(Dump(form), "Form1: TForm1 @1\n  Edit1: TEdit @2\n");
+}
+
+TFormValue ReadValue(const std::string& written)
+{
+    const TFormObject form = ReadFormStream("object A: TA\n  P = " + written + "\nend\n");
+    EXPECT_EQ(form.Properties.size(), 1u);
+    return form.Properties.at(0).Value;
+}
+
+TEST(FormStream, IntegersCoverTheWholeInt64Range)
+{
+    EXPECT_EQ(std::get<std::int64_t>(ReadValue("9223372036854775807").Value),
+              std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(std::get<std::int64_t>(ReadValue("-9223372036854775808").Value),
+              std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(std::get<std::int64_t>(ReadValue("-0").Value), 0);
+    EXPECT_EQ(std::get<std::int64_t>(ReadValue("007").Value), 7);
+}
+
+struct TStringCase {
+    std::string Written;
+    std::string Decoded;
+};
+
+class StringValue : public testing::TestWithParam<TStringCase> {};
+
+TEST_P(StringValue, DecodesToTheseBytes)
+{
+    EXPECT_EQ(StringText(std::get<std::string>(ReadValue(GetParam().Written).Value)),
+              StringText(GetParam().Decoded))
+        << GetParam().Written;
+}
+
+INSTANTIATE_TEST_SUITE_P(FormStream, StringValue, testing::Values(
+    TStringCase{"''", ""},
+    TStringCase{"''''", "'"},
+    TStringCase{"'a''b'''", "a'b'"},
+    TStringCase{"#39", "'"},
+    TStringCase{"#$41#$62", "Ab"},
+    TStringCase{"#0", std::string(1, '\0')},
+    TStringCase{"#127#128", "\x7F\xC2\x80"},
+    TStringCase{"#2047#2048", "\xDF\xBF\xE0\xA0\x80"},
+    TStringCase{"#55295#57344", "\xED\x9F\xBF\xEE\x80\x80"},
+    TStringCase{"#65535#65536", "\xEF\xBF\xBF\xF0\x90\x80\x80"},
+    TStringCase{"#1114111", "\xF4\x8F\xBF\xBF"},
+    TStringCase{"#0000065", "A"},
+    TStringCase{"'caf\xC3\xA9'", "caf\xC3\xA9"},
+    TStringCase{"'tab\there'", "tab\there"},
+    TStringCase{"'a' + 'b' + #33", "ab!"},
+    TStringCase{"'a' +\n\n   'b' +\r\n'c'", "abc"}));
+
+struct TBrokenCase {
+    std::string Label;
+    std::string Text;
+    int Line;
+    std::string Name;
+    std::string Message;   // the part after "line N: " must contain this
+};
+
+void PrintTo(const TBrokenCase& broken, std::ostream* out) { *out << broken.Label; }
+
+class BrokenLayout : public testing::TestWithParam<TBrokenCase> {};
+
+TEST_P(BrokenLayout, IsAParserErrorNamingTheLine)
+{
+    const TBrokenCase& broken = GetParam();
+    try {
+        ReadFormStream(broken.Text);
+        FAIL() << "read without an error";
+    } catch (const EParserError& error) {
+        EXPECT_EQ(error.Line(), broken.Line) << error.what();
+        EXPECT_EQ(error.Name(), broken.Name) << error.what();
+        const std::string prefix = "line " + std::to_string(broken.Line) + ": ";
+        const std::string message = error.what();
+        EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
+        EXPECT_NE(message.find(broken.Message, prefix.size()), std::string::npos) << message;
+    }
+}
+
+// Wraps lines into the body of one object on line 1, so they start on line 2.
+std::string InObject(const std::string& body) { return "object A: TA\n" + body + "\nend\n"; }
+
+INSTANTIATE_TEST_SUITE_P(Structure, BrokenLayout, testing::Values(
+    TBrokenCase{"empty", "", 1, "", "the text is empty; expected 'object'"},
+    TBrokenCase{"only white space", " \t\r\n\n", 1, "", "the text is empty"},
+    TBrokenCase{"property first", "Left = 1\n", 1, "Left", "expected 'object', found 'Left'"},
+    TBrokenCase{"end first", "\n\nend\n", 3, "end", "expected 'object', found 'end'"},
+    TBrokenCase{"inherited root", "inherited Form1: TForm1\nend\n", 1, "inherited",
+                "'inherited' blocks are not supported"},
+    TBrokenCase{"inline child", InObject("  inline Frame1: TFrame1\n  end"), 2, "inline",
+                "'inline' blocks are not supported"},
+    TBrokenCase{"no object name", "object : TForm1\nend\n", 1, "",
+                "expected an object name after 'object', found ':'"},
+    TBrokenCase{"keyword as object name", "object end: TForm1\nend\n", 1, "",
+                "expected an object name after 'object', found 'end'"},
+    TBrokenCase{"no colon", "object Form1 TForm1\nend\n", 1, "Form1",
+                "expected ':' after object name 'Form1', found 'TForm1'"},
+    TBrokenCase{"header over two lines", "object Form1\n  : TForm1\nend\n", 1, "Form1",
+                "expected ':' after object name 'Form1'"},
+    TBrokenCase{"no class name", "object Form1:\n  Left = 1\nend\n", 1, "Form1",
+                "expected a class name for object 'Form1'"},
+    TBrokenCase{"dotted class name", "object Form1: Unit1.TForm1\nend\n", 1, "Unit1.TForm1",
+                "found dotted name 'Unit1.TForm1'"},
+    TBrokenCase{"index after header", "object Form1: TForm1 [0]\nend\n", 1, "[",
+                "unexpected '[' after the header of object 'Form1'"},
+    TBrokenCase{"missing end", "object Form1: TForm1\n  Left = 1\n\n", 2, "Form1",
+                "the text ends before the 'end' of object 'Form1' (line 1)"},
+    TBrokenCase{"missing inner end", "object Form1: TForm1\n  object Edit1: TEdit\n    Text = 'x'\nend\n", 4,
+                "Form1", "the text ends before the 'end' of object 'Form1'"},
+    TBrokenCase{"stray end", "object Form1: TForm1\nend\nend\n", 3, "end",
+                "stray 'end' after the end of the root object 'Form1' (line 1)"},
+    TBrokenCase{"second root", "object A: TA\nend\nobject B: TB\nend\n", 3, "object",
+                "unexpected 'object' after the end of the root object 'A'"},
+    TBrokenCase{"garbage after root", "object A: TA\nend\n\n  xyz\n", 4, "xyz", "unexpected 'xyz'"},
+    TBrokenCase{"two ends on a line", InObject("  object B: TB\n  end end"), 3, "end",
+                "unexpected 'end' after the 'end' of object 'B'"},
+    TBrokenCase{"property after children", InObject("  object B: TB\n  end\n  Left = 1"), 4, "Left",
+                "property 'Left' of object 'A' must come before its child objects"},
+    TBrokenCase{"unknown character", InObject("  @Left = 1"), 2, "@", "unexpected '@' in object 'A'"},
+    TBrokenCase{"line comment", InObject("  // note"), 2, "/", "unexpected '/' in object 'A'"},
+    TBrokenCase{"control character", InObject("  \x01"), 2, "\x01", "unexpected character #1 in object 'A'"},
+    TBrokenCase{"NUL byte", InObject(std::string("  \0", 3)), 2, std::string(1, '\0'), "unexpected character #0"},
+    TBrokenCase{"byte that is not UTF-8", InObject("  \xFF"), 2, "\xFF", "unexpected byte #255 (not UTF-8)"},
+    TBrokenCase{"string in place of a property", InObject("  'Left' = 1"), 2, "'Left'",
+                "unexpected string 'Left' in object 'A'"}));
+
+INSTANTIATE_TEST_SUITE_P(Properties, BrokenLayout, testing::Values(
+    TBrokenCase{"missing =", InObject("  Left 1"), 2, "Left", "missing '=' after property 'Left', found '1'"},
+    TBrokenCase{"= on the next line", InObject("  Left\n  = 1"), 2, "Left", "missing '=' after property 'Left'"},
+    TBrokenCase{"Pascal assignment", InObject("  Left := 1"), 2, "Left", "found ':'"},
+    TBrokenCase{"doubled dot", InObject("  Font..Height = 1"), 2, "Font..Height",
+                "malformed property name 'Font..Height'"},
+    TBrokenCase{"trailing dot", InObject("  Font. = 1"), 2, "Font.", "malformed property name 'Font.'"},
+    TBrokenCase{"part starting with a digit", InObject("  Font.1 = 1"), 2, "Font.1", "malformed property name"},
+    TBrokenCase{"missing value", InObject("  Left =\n  Top = 2"), 2, "Left", "missing value for property 'Left'"},
+    TBrokenCase{"missing value at the end", "object A: TA\n  Left =", 2, "Left",
+                "missing value for property 'Left'"},
+    TBrokenCase{"keyword as value", "object A: TA\n  Left = end\n", 2, "Left",
+                "missing value for property 'Left', found 'end'"},
+    TBrokenCase{"two properties on a line", InObject("  Left = 1 Top = 2"), 2, "Top",
+                "unexpected 'Top' after the value of property 'Left'"},
+    TBrokenCase{"end on a value's line", "object A: TA\n  Left = 1 end\n", 2, "end",
+                "unexpected 'end' after the value of property 'Left'"},
+    TBrokenCase{"dotted identifier", InObject("  ActiveControl = Form1.Edit1"), 2, "Form1.Edit1",
+                "expected a value for property 'ActiveControl', found dotted name 'Form1.Edit1'"},
+    TBrokenCase{"typographic quotes", InObject("  Caption = \xE2\x80\x9CHi\xE2\x80\x9D"), 2, "Caption",
+                "expected a value for property 'Caption', found '\xE2\x80\x9C'"},
+    TBrokenCase{"hexadecimal number", InObject("  Color = $FF00"), 2, "Color",
+                "hexadecimal numbers are not supported in property 'Color'"},
+    TBrokenCase{"binary data", InObject("  Picture.Data = {\n    0A0B}"), 2, "Picture.Data",
+                "binary data ({...}) is not supported in property 'Picture.Data'"},
+    TBrokenCase{"list", InObject("  Lines.Strings = (\n    'a')"), 2, "Lines.Strings",
+                "lists ((...)) are not supported"},
+    TBrokenCase{"collection", InObject("  Items = <\n    item\n    end>"), 2, "Items",
+                "collections (<...>) are not supported"}));
+
+INSTANTIATE_TEST_SUITE_P(Numbers, BrokenLayout, testing::Values(
+    TBrokenCase{"letters after digits", InObject("  Left = 12px"), 2, "Left", "bad number '12px' in property 'Left'"},
+    TBrokenCase{"lone minus", InObject("  Left = -"), 2, "Left", "bad number '-'"},
+    TBrokenCase{"minus apart from digits", InObject("  Left = - 5"), 2, "Left", "bad number '-'"},
+    TBrokenCase{"plus sign", InObject("  Left = +5"), 2, "Left", "expected a value for property 'Left', found '+'"},
+    TBrokenCase{"float", InObject("  Left = 1.5"), 2, "Left", "floating-point numbers are not supported: '1.5'"},
+    TBrokenCase{"exponent", InObject("  Left = 1e5"), 2, "Left", "floating-point numbers are not supported"},
+    TBrokenCase{"just above int64", InObject("  Left = 9223372036854775808"), 2, "Left",
+                "number out of the 64-bit range: '9223372036854775808' in property 'Left'"},
+    TBrokenCase{"just below int64", InObject("  Left = -9223372036854775809"), 2, "Left",
+                "number out of the 64-bit range"},
+    TBrokenCase{"far out of range", InObject("  Left = " + std::string(5000, '9')), 2, "Left",
+                "number out of the 64-bit range: '9999999999999999999999999999999999999999...'"}));
+
+INSTANTIATE_TEST_SUITE_P(Strings, BrokenLayout, testing::Values(
+    TBrokenCase{"unterminated", "object A: TA\n  Caption = 'abc\nend\n", 2, "Caption",
+                "unterminated string in property 'Caption'"},
+    TBrokenCase{"unterminated at the end of the text", "object A: TA\n  Caption = 'abc", 2, "Caption",
+                "unterminated string in property 'Caption'"},
+    TBrokenCase{"unterminated after a code", InObject("  Caption = #39'abc"), 2, "Caption", "unterminated string"},
+    TBrokenCase{"doubled quote at the end", InObject("  Caption = 'abc''"), 2, "Caption", "unterminated string"},
+    TBrokenCase{"unterminated continuation", InObject("  Caption = 'a' +\n    'b"), 3, "Caption",
+                "unterminated string in property 'Caption'"},
+    TBrokenCase{"+ before end", InObject("  Caption = 'a' +"), 3, "Caption",
+                "expected a string after '+' in property 'Caption', found 'end'"},
+    TBrokenCase{"+ at the end of the text", "object A: TA\n  Caption = 'a' +", 2, "Caption",
+                "found the end of the text"},
+    TBrokenCase{"+ and a number", InObject("  Caption = 'a' + 5"), 2, "Caption", "found '5'"},
+    TBrokenCase{"+ on the next line", InObject("  Caption = 'a'\n    + 'b'"), 3, "+", "unexpected '+' in object 'A'"},
+    TBrokenCase{"two strings without +", InObject("  Caption = 'a' 'b'"), 2, "'b'",
+                "unexpected string 'b' after the value of property 'Caption'"},
+    TBrokenCase{"# without a code", InObject("  Caption = 'a'#"), 2, "Caption",
+                "'#' without a character code in property 'Caption'"},
+    TBrokenCase{"#$ without a code", InObject("  Caption = #$"), 2, "Caption", "'#' without a character code"},
+    TBrokenCase{"code above U+10FFFF", InObject("  Caption = #1114112"), 2, "Caption",
+                "character code '#1114112' in property 'Caption' is above U+10FFFF"},
+    TBrokenCase{"hex code above U+10FFFF", InObject("  Caption = #$110000"), 2, "Caption", "above U+10FFFF"},
+    TBrokenCase{"code with many digits", InObject("  Caption = #" + std::string(1000, '9')), 2, "Caption",
+                "above U+10FFFF"},
+    TBrokenCase{"first surrogate", InObject("  Caption = #55296"), 2, "Caption",
+                "character code '#55296' in property 'Caption' is a UTF-16 surrogate"},
+    TBrokenCase{"last surrogate", InObject("  Caption = 'a'#$DFFF"), 2, "Caption", "surrogate"},
+    TBrokenCase{"truncated UTF-8", InObject("  Caption = '\xC3('"), 2, "Caption",
+                "the string in property 'Caption' is not valid UTF-8"},
+    TBrokenCase{"overlong UTF-8", InObject("  Caption = '\xC0\xAF'"), 2, "Caption", "not valid UTF-8"},
+    TBrokenCase{"UTF-8 surrogate", InObject("  Caption = '\xED\xA0\x80'"), 2, "Caption", "not valid UTF-8"},
+    TBrokenCase{"UTF-8 above U+10FFFF", InObject("  Caption = '\xF4\x90\x80\x80'"), 2, "Caption",
+                "not valid UTF-8"}));
+
+INSTANTIATE_TEST_SUITE_P(Sets, BrokenLayout, testing::Values(
+    TBrokenCase{"unterminated", "object A: TA\n  Font.Style = [fsBold,\n", 2, "Font.Style",
+                "unterminated set in property 'Font.Style'"},
+    TBrokenCase{"running into the next property", InObject("  Font.Style = [fsBold,\n    fsItalic\n  Top = 1"), 4,
+                "Font.Style", "expected ',' or ']' in the set of property 'Font.Style', found 'Top'"},
+    TBrokenCase{"trailing comma", InObject("  Font.Style = [fsBold,]"), 2, "Font.Style",
+                "expected a name in the set of property 'Font.Style', found ']'"},
+    TBrokenCase{"missing comma", InObject("  Font.Style = [fsBold fsItalic]"), 2, "Font.Style",
+                "expected ',' or ']' in the set of property 'Font.Style', found 'fsItalic'"},
+    TBrokenCase{"number item", InObject("  Font.Style = [1]"), 2, "Font.Style", "expected a name"},
+    TBrokenCase{"dotted item", InObject("  Font.Style = [a.b]"), 2, "Font.Style", "found dotted name 'a.b'"},
+    TBrokenCase{"stray ]", InObject("  Font.Style = ]"), 2, "Font.Style",
+                "expected a value for property 'Font.Style', found ']'"}));
+
+// Every cut through the sample before its last 'end' is complete leaves a
+// layout that must be rejected, never read in part or crash.
+TEST(FormStream, EveryTruncatedLayoutIsAParserError)
+{
+    const std::size_t complete = SampleLayout.rfind("end") + 3;
+    for (std::size_t length = 0; length < complete; ++length)
+        EXPECT_THROW(ReadFormStream(SampleLayout.substr(0, length)), EParserError) << "length " << length;
+    EXPECT_EQ(Dump(ReadFormStream(SampleLayout.substr(0, complete))), SampleTree);
+}
+
+std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 1; i <= depth; ++i)
+        text += "object O" + std::to_string(i) + ": TPanel\n";
+    for (int i = 1; i <= depth; ++i)
+        text += "end\n";
+    return text;
+}
+
+TEST(FormStreamLimits, NestingUpToTheLimitIsRead)
+{
+    const TFormObject root = ReadFormStream(Nested(MaxFormNesting));
+    const TFormObject* object = &root;
+    int depth = 1;
+    while (!object->Children.empty()) {
+        ASSERT_EQ(object->Children.size(), 1u);
+        object = &object->Children.front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, MaxFormNesting);
+    EXPECT_EQ(object->Name, "O" + std::to_string(MaxFormNesting));
+}
+
+TEST(FormStreamLimits, NestingBeyondTheLimitFailsAtTheObjectTooDeep)
+{
+    for (const int depth : {MaxFormNesting + 1, 100000}) {
+        try {
+            ReadFormStream(Nested(depth));
+            ADD_FAILURE() << "depth " << depth << " was read";
+        } catch (const EParserError& error) {
+            EXPECT_EQ(error.Line(), MaxFormNesting + 1);
+            EXPECT_EQ(error.Name(), "O" + std::to_string(MaxFormNesting + 1));
+            EXPECT_NE(std::string(error.what()).find("nested deeper than " + std::to_string(MaxFormNesting) + " objects"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+// The layout "object A: TA / P = <value> / end" with the value on line 2.
+std::string WithValue(const std::string& written) { return "object A: TA\n  P = " + written + "\nend\n"; }
+
+void ExpectTooLong(const std::string& text, int line)
+{
+    try {
+        ReadFormStream(text);
+        ADD_FAILURE() << "a value over the limit was read";
+    } catch (const EParserError& error) {
+        EXPECT_EQ(error.Line(), line);
+        EXPECT_EQ(error.Name(), "P");
+        EXPECT_NE(std::string(error.what()).find("is longer than " + std::to_string(MaxFormValueBytes) + " bytes"), std::string::npos) << error.what();
+    }
+}
+
+std::string DecodedString(const std::string& text)
+{
+    return std::get<std::string>(ReadFormStream(text).Properties.at(0).Value.Value);
+}
+
+TEST(FormStreamLimits, StringUpToTheLimitIsReadAndOneByteMoreIsNot)
+{
+    const std::string full(MaxFormValueBytes, 'x');
+    EXPECT_EQ(DecodedString(WithValue("'" + full + "'")), full);
+    ExpectTooLong(WithValue("'" + full + "x'"), 2);
+}
+
+TEST(FormStreamLimits, TheLimitCountsDecodedBytes)
+{
+    // Doubled quotes shrink when decoded, #nnn codes grow.
+    const std::string quotes(2 * MaxFormValueBytes, '\'');
+    EXPECT_EQ(DecodedString(WithValue("'" + quotes + "'")), std::string(MaxFormValueBytes, '\''));
+
+    std::string twoByteCodes;
+    for (std::size_t i = 0; i < MaxFormValueBytes / 2; ++i)
+        twoByteCodes += "#233";
+    EXPECT_EQ(DecodedString(WithValue(twoByteCodes)).size(), MaxFormValueBytes);
+    ExpectTooLong(WithValue(twoByteCodes + "'x'"), 2);
+}
+
+TEST(FormStreamLimits, TheLimitCountsAllPartsOfAContinuedString)
+{
+    const std::string quarter = "'" + std::string(MaxFormValueBytes / 4, 'x') + "'";
+    const std::string head = "object A: TA\n  P =\n    " + quarter + " +\n    " + quarter + " +\n    " + quarter +
+                             " +\n    " + quarter;
+    EXPECT_EQ(DecodedString(head + "\nend\n").size(), MaxFormValueBytes);
+    ExpectTooLong(head + " +\n    'y'\nend\n", 7);
+}
+
+TEST(FormStreamLimits, SetUpToTheLimitIsReadAndOneByteMoreIsNot)
+{
+    constexpr std::size_t itemBytes = 1024;
+    std::string items;
+    for (std::size_t i = 0; i < MaxFormValueBytes / itemBytes; ++i)
+        items += (items.empty() ? "" : ", ") + std::string(itemBytes, 'f');
+    const Vcl::TFormSet set = std::get<Vcl::TFormSet>(ReadFormStream(WithValue("[" + items + "]"))
+                                                          .Properties.at(0).Value.Value);
+    EXPECT_EQ(set.Items.size(), MaxFormValueBytes / itemBytes);
+    ExpectTooLong(WithValue("[" + items + ", g]"), 2);
+}
+
+TEST(FormStreamLimits, IdentifierUpToTheLimitIsReadAndOneByteMoreIsNot)
+{
+    const std::string full(MaxFormValueBytes, 'c');
+    EXPECT_EQ(std::get<Vcl::TFormIdent>(ReadFormStream(WithValue(full)).Properties.at(0).Value.Value).Name, full);
+    ExpectTooLong(WithValue(full + "c"), 2);
+}
+
+} // namespace
