@@ -1,0 +1,406 @@
+#!/usr/bin/env python3
+"""upcbars as a user sees it: the real program in a private Xvfb, clicked and typed
+into with xdotool, judged by the pixels of its window.
+
+    upcbars_e2e.py --program build/debug/app/upcbars --artifacts DIR CASE...
+
+Each case runs in its own X server. Screenshots and the program's output are left in
+the artifacts folder; a failing case also leaves failure.png there.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from session import Session, TestFailure, wait_until, write_ppm  # noqa: E402
+from xproto import Image  # noqa: E402
+
+# Client-area layout of the window, (left, top, width, height).
+WINDOW_POS = (351, 204)
+WINDOW_SIZE = (1045, 644)
+EDIT2 = (24, 8, 257, 45)          # digits
+EDIT1 = (0, 64, 1017, 45)         # width pattern
+BUTTON_UPC = (296, 8, 209, 49)    # "UPC u trake"
+BUTTON_DRAW = (528, 8, 153, 49)   # "Generisi"
+BUTTON_SCROLL = (696, 8, 153, 49)  # "<<<<<"
+CONTROLS = (EDIT2, EDIT1, BUTTON_UPC, BUTTON_DRAW, BUTTON_SCROLL)
+BAND_TOP, BAND_BOTTOM = 200, 400
+
+WHITE = (0xFF, 0xFF, 0xFF)
+BLACK = (0x00, 0x00, 0x00)
+AQUA = (0x80, 0xFF, 0xFF)
+
+INITIAL_PATTERN = "1112323234124124"
+# The drawing of INITIAL_PATTERN at x 0, written out by hand rather than derived.
+INITIAL_DRAWING = [
+    (0, 40, WHITE), (40, 44, BLACK), (44, 48, WHITE), (48, 52, BLACK), (52, 60, WHITE),
+    (60, 72, BLACK), (72, 80, WHITE), (80, 92, BLACK), (92, 100, WHITE), (100, 112, BLACK),
+    (112, 128, WHITE), (128, 132, BLACK), (132, 140, WHITE), (140, 156, BLACK), (156, 160, WHITE),
+    (160, 168, BLACK), (168, 184, WHITE),
+]
+# The width pattern of the initial digits "01234567890".
+ENCODED_INITIAL_DIGITS = "1113211222121221411113212311111111141312121331123211"
+
+QUIET_ZONE = 40
+PIXELS_PER_MODULE = 4
+SCROLL_START = 500
+
+
+def colour_name(colour, background):
+    names = {WHITE: "white", BLACK: "black", AQUA: "aqua", background: "background"}
+    return names.get(colour, "#%02x%02x%02x" % colour)
+
+
+def merged(runs):
+    out = []
+    for begin, end, colour in runs:
+        if out and out[-1][2] == colour and out[-1][1] == begin:
+            out[-1] = (out[-1][0], end, colour)
+        elif begin < end:
+            out.append((begin, end, colour))
+    return out
+
+
+def drawing(pattern, start):
+    """What the window shows for a width pattern drawn at start: quiet zone, then bars and spaces."""
+    runs = [(start, start + QUIET_ZONE, WHITE)]
+    for index, width in enumerate(pattern):
+        x = runs[-1][1]
+        runs.append((x, x + int(width) * PIXELS_PER_MODULE, BLACK if index % 2 == 0 else WHITE))
+    return runs
+
+
+def filled(runs, width, background):
+    """runs, with the gaps between them and up to width shown in the background colour."""
+    out, x = [], 0
+    for begin, end, colour in runs:
+        if begin > x:
+            out.append((x, begin, background))
+        out.append((begin, end, colour))
+        x = end
+    if x < width:
+        out.append((x, width, background))
+    return merged(out)
+
+
+def band_mismatch(image, expected, background):
+    """None when the band rows show exactly the expected runs and the rows around it are untouched."""
+    expected = filled(expected, image.width, background)
+    seen = image.runs(BAND_TOP)
+    if seen != expected:
+        for i, (want, got) in enumerate(zip(expected + [None] * len(seen), seen + [None] * len(expected))):
+            if want != got:
+                def show(run):
+                    return "nothing" if run is None else f"{colour_name(run[2], background)} [{run[0]}, {run[1]})"
+                return f"row {BAND_TOP}, run {i}: expected {show(want)}, saw {show(got)}"
+    row = image.row_bytes(BAND_TOP)
+    for y in range(BAND_TOP + 1, BAND_BOTTOM):
+        if image.row_bytes(y) != row:
+            return f"row {y} differs from row {BAND_TOP}: the bars do not span the band"
+    for y in (BAND_TOP - 1, BAND_BOTTOM):
+        runs = image.runs(y)
+        if runs != [(0, image.width, background)]:
+            return f"row {y}, just outside the band, was painted: {runs[:4]}"
+    return None
+
+
+def expect_band(image, expected, background, what):
+    problem = band_mismatch(image, expected, background)
+    if problem:
+        raise TestFailure(f"{what}: {problem}")
+
+
+def start(s, program):
+    """Start upcbars and wait until its window has painted; gives the background colour."""
+    s.start([program])
+    if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
+        raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
+
+    def painted():
+        image = s.screenshot()
+        background = image.pixel(1040, 30)  # right of the buttons
+        if any(image.pixel(x, y) != background for x, y in ((1030, 150), (5, 620), (1040, 620))):
+            return None
+        for left, top, width, height in CONTROLS:
+            inside = image.region_bytes(left, top, left + width, top + height)
+            if inside == bytes(background) * (width * height):
+                return None
+        return background
+
+    background = wait_until(painted, "the window to paint its background and its five controls")
+    if background in (WHITE, BLACK, AQUA):
+        raise TestFailure(f"window background is {colour_name(background, None)}, which the bars use too")
+    return background
+
+
+def wait_for_drawing(s, expected, background, what, timeout=5.0):
+    """Poll until the band shows exactly expected; on timeout report what the last screenshot showed."""
+    last = [None]
+
+    def shown():
+        image = s.screenshot()
+        last[0] = band_mismatch(image, expected, background)
+        return image if last[0] is None else None
+
+    try:
+        return wait_until(shown, what, timeout)
+    except TestFailure as failure:
+        raise TestFailure(f"{failure}; last screenshot: {last[0]}") from None
+
+
+def wait_until_still(s, what, timeout=5.0, gap=0.3):
+    """Poll until two screenshots gap seconds apart show the same band, and give the later one."""
+    previous = [s.screenshot()]
+
+    def still():
+        time.sleep(gap)
+        image = s.screenshot()
+        same = image.region_bytes(0, BAND_TOP - 1, image.width, BAND_BOTTOM + 1) == \
+            previous[0].region_bytes(0, BAND_TOP - 1, image.width, BAND_BOTTOM + 1)
+        previous[0] = image
+        return image if same else None
+
+    return wait_until(still, what, timeout, interval=0)
+
+
+# -- scrolling ------------------------------------------------------------
+
+def scroll_frame(image, background, pattern_end):
+    """Where the scrolling drawing starts in this screenshot, or None if it is no clean frame.
+
+    After "<<<<<" the band holds, from the left: one untouched column, the aqua block up to
+    the drawing, the drawing, then a trail of the last element's colour left by earlier
+    frames up to where the first frame ended.
+    """
+    row = image.runs(BAND_TOP, 1, image.width)
+    if not row or row[0][2] != AQUA or row[0][0] != 1:
+        return None
+    start = row[0][1]
+    if start >= SCROLL_START:
+        expected = [(1, SCROLL_START, AQUA)]
+    else:
+        frame = drawing(INITIAL_PATTERN, start)
+        first_end = (SCROLL_START - 1) + pattern_end
+        expected = [(1, start, AQUA)] + frame + [(frame[-1][1], first_end, frame[-1][2])]
+    if band_mismatch(image, expected, background) is None:
+        return start
+    return None
+
+
+def wait_for_scroll_frame(s, background, below, what, timeout=5.0):
+    pattern_end = drawing(INITIAL_PATTERN, 0)[-1][1]
+
+    last = [None]
+
+    def moved():
+        last[0] = image = s.screenshot()
+        start = scroll_frame(image, background, pattern_end)
+        return (start, image) if start is not None and start < below else None
+
+    try:
+        return wait_until(moved, what, timeout)
+    except TestFailure as failure:
+        runs = ", ".join(f"{colour_name(c, background)} [{b}, {e})" for b, e, c in last[0].runs(BAND_TOP)[:8])
+        raise TestFailure(f"{failure}; row {BAND_TOP} of the last screenshot: {runs}, ...") from None
+
+
+# -- cases ----------------------------------------------------------------
+
+def case_startup(s, program):
+    background = start(s, program)
+    time.sleep(0.2)  # a stray timer tick would have drawn by now
+    image = s.screenshot("startup")
+    for y in range(110, image.height):
+        runs = image.runs(y)
+        if runs != [(0, image.width, background)]:
+            raise TestFailure(f"row {y} below the fields is not plain background at start-up: {runs[:4]}")
+
+
+def case_generate_first(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_DRAW)
+    image = wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern at x 0")
+    s.save(image, "generate_first")
+
+
+def case_encode_then_generate(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_UPC)
+    s.click_centre(BUTTON_DRAW)
+    expected = drawing(ENCODED_INITIAL_DIGITS, 0)
+    assert expected[-1][1] == 380
+    image = wait_for_drawing(s, expected, background, "the bars of \"01234567890\" ending at x 380")
+    s.save(image, "encode_then_generate")
+
+
+def case_scroll(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    first, _ = wait_for_scroll_frame(s, background, SCROLL_START,
+                                     "the aqua block with the drawing moving left from x 500")
+    second, _ = wait_for_scroll_frame(s, background, first, f"the drawing to move left of x {first}")
+    third, image = wait_for_scroll_frame(s, background, second, f"the drawing to keep moving left of x {second}")
+    s.save(image, "scrolling")
+
+    s.click_centre(BUTTON_SCROLL)
+    stopped = wait_until_still(s, "the drawing to stop after the second \"<<<<<\"")
+    stop_at = scroll_frame(stopped, background, drawing(INITIAL_PATTERN, 0)[-1][1])
+    if stop_at is None or stop_at > third:
+        raise TestFailure(f"the stopped picture is no clean frame left of x {third} (starts at {stop_at})")
+    time.sleep(0.3)
+    if s.screenshot().rgb != stopped.rgb:
+        raise TestFailure("the picture still changes after the scrolling was stopped")
+    s.save(stopped, "stopped")
+
+    s.click_centre(BUTTON_DRAW)
+    pattern_end = INITIAL_DRAWING[-1][1]
+
+    def redrawn():
+        image = s.screenshot()
+        return image if image.pixel(INITIAL_DRAWING[1][0], BAND_TOP) == BLACK else None
+
+    image = wait_until(redrawn, "\"Generisi\" after stopping to draw at x 0")
+    # At x 0 the drawing covers part of the aqua block; everything right of it stays as it was.
+    left = image.crop(0, 0, pattern_end, image.height)
+    expect_band(left, INITIAL_DRAWING, background, "\"Generisi\" after stopping")
+    around_band = (pattern_end, BAND_TOP - 1, image.width, BAND_BOTTOM + 1)
+    if image.region_bytes(*around_band) != stopped.region_bytes(*around_band):
+        raise TestFailure(f"\"Generisi\" after stopping changed pixels right of x {pattern_end}")
+    s.save(image, "generate_after_stop")
+
+
+def case_close_while_scrolling(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    s.request_close()
+    try:
+        status = s.program.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        raise TestFailure("the program still runs 5 s after its window was asked to close") from None
+    if status != 0:
+        raise TestFailure(f"closing the window while scrolling ended the program with status {status}")
+
+
+def case_barcode_readback(s, program):
+    number = "036000291452"  # UPC-A with a valid check digit
+    background = start(s, program)
+    s.click_centre(EDIT2)
+    s.key("ctrl+a")
+    s.type(number)
+    s.click_centre(BUTTON_UPC)
+    # The encoder leaves the end guard to the user.
+    s.click(EDIT1[2] - 20, EDIT1[1] + EDIT1[3] // 2)
+    s.key("End")
+    s.type("111")
+    s.click_centre(BUTTON_DRAW)
+
+    # Start guard, 6 digits, centre guard, 6 digits, end guard: 59 elements, 95 modules.
+    elements, end = 3 + 6 * 4 + 5 + 6 * 4 + 3, QUIET_ZONE + 95 * PIXELS_PER_MODULE
+
+    def complete():
+        image = s.screenshot()
+        runs = image.runs(BAND_TOP)
+        if len(runs) == elements + 2 and runs[-2][1] == end and runs[-1][2] == background:
+            return image
+        return None
+
+    image = wait_until(complete, f"a drawing of {elements} elements ending at x {end}")
+    s.save(image, "barcode")
+    # Whatever the bars are, they fill the band from top to bottom and nothing outside it.
+    expect_band(image.crop(0, 0, end, image.height), image.runs(BAND_TOP, 0, end), background, "barcode")
+
+    # The drawing has no right quiet zone of its own: give it one, as on paper.
+    bars = image.crop(0, BAND_TOP, end, BAND_BOTTOM)
+    margin = 40
+    rows = [bars.row_bytes(y) + bytes(WHITE) * margin for y in range(bars.height)]
+    label = Image(end + margin, bars.height, b"".join(rows))
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "barcode.ppm")
+        write_ppm(path, label)
+        read = subprocess.run(["zbarimg", "--raw", "-q", path], capture_output=True, text=True, timeout=20)
+    decoded = read.stdout.split()
+    if decoded not in ([number], ["0" + number]):
+        raise TestFailure(f"zbarimg read {decoded or 'nothing'} (status {read.returncode}), expected {number}")
+
+
+def case_no_display(_s, program):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["QT_QPA_PLATFORM"] = "xcb"
+    with tempfile.TemporaryDirectory() as runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+        try:
+            done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  text=True, timeout=10, cwd=runtime)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("without a display the program still runs after 10 s") from None
+    lines = done.stderr.splitlines()
+    if done.returncode != 1 or len(lines) != 1 or not lines[0].strip():
+        raise TestFailure(f"without a display: status {done.returncode}, expected 1 with one line on "
+                          f"standard error; it printed {done.stderr!r}")
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+NEEDS_NO_SERVER = {"no_display"}
+ENDS_PROGRAM = {"close_while_scrolling", "no_display"}
+
+
+def run(name, program, artifacts):
+    folder = os.path.join(artifacts, name)
+    began = time.monotonic()
+    try:
+        if name in NEEDS_NO_SERVER:
+            CASES[name](None, program)
+        else:
+            with Session(folder) as s:
+                try:
+                    CASES[name](s, program)
+                    if name not in ENDS_PROGRAM and s.program.poll() is not None:
+                        raise TestFailure(f"the program exited with {s.program.returncode} during the case")
+                except BaseException:
+                    if s.x is not None and s.origin is not None:
+                        try:
+                            print(f"  screenshot: {s.save(s.screenshot(), 'failure')}")
+                        except Exception as shot_error:  # the server may be gone too
+                            print(f"  no failure screenshot: {shot_error}")
+                    raise
+    except TestFailure as failure:
+        print(f"FAIL {name} ({time.monotonic() - began:.1f} s): {failure}")
+        log = os.path.join(folder, "program.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                tail = f.read()[-2000:]
+            if tail:
+                print(f"  program output:\n{tail}")
+        return False
+    except Exception:
+        print(f"ERROR {name} ({time.monotonic() - began:.1f} s)")
+        traceback.print_exc(file=sys.stdout)
+        return False
+    print(f"PASS {name} ({time.monotonic() - began:.1f} s)")
+    return True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--artifacts", default=os.path.join(tempfile.gettempdir(), "upcbars-e2e"))
+    parser.add_argument("cases", nargs="*", help=f"any of {', '.join(CASES)}; all when none")
+    args = parser.parse_args()
+    unknown = [c for c in args.cases if c not in CASES]
+    if unknown:
+        parser.error(f"unknown case {', '.join(unknown)}")
+    if not os.access(args.program, os.X_OK):
+        parser.error(f"{args.program} is not an executable")
+    results = [run(name, os.path.abspath(args.program), args.artifacts) for name in args.cases or CASES]
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
