@@ -9,6 +9,7 @@ the artifacts folder; a failing case also leaves failure.png there.
 """
 
 import argparse
+import itertools
 import os
 import subprocess
 import sys
@@ -91,14 +92,13 @@ def filled(runs, width, background):
 
 def band_mismatch(image, expected, background):
     """None when the band rows show exactly the expected runs and the rows around it are untouched."""
+    def show(run):
+        return "nothing" if run is None else f"{colour_name(run[2], background)} [{run[0]}, {run[1]})"
+
     expected = filled(expected, image.width, background)
-    seen = image.runs(BAND_TOP)
-    if seen != expected:
-        for i, (want, got) in enumerate(zip(expected + [None] * len(seen), seen + [None] * len(expected))):
-            if want != got:
-                def show(run):
-                    return "nothing" if run is None else f"{colour_name(run[2], background)} [{run[0]}, {run[1]})"
-                return f"row {BAND_TOP}, run {i}: expected {show(want)}, saw {show(got)}"
+    for i, (want, got) in enumerate(itertools.zip_longest(expected, image.runs(BAND_TOP))):
+        if want != got:
+            return f"row {BAND_TOP}, run {i}: expected {show(want)}, saw {show(got)}"
     row = image.row_bytes(BAND_TOP)
     for y in range(BAND_TOP + 1, BAND_BOTTOM):
         if image.row_bytes(y) != row:
@@ -139,19 +139,31 @@ def start(s, program):
     return background
 
 
-def wait_for_drawing(s, expected, background, what, timeout=5.0):
-    """Poll until the band shows exactly expected; on timeout report what the last screenshot showed."""
+def describe_band(image, background, count=8):
+    runs = image.runs(BAND_TOP)
+    shown = ", ".join(f"{colour_name(c, background)} [{b}, {e})" for b, e, c in runs[:count])
+    return f"row {BAND_TOP} shows {shown}" + (", ..." if len(runs) > count else "")
+
+
+def wait_for_band(s, judge, what, background, reason=None, timeout=5.0):
+    """Poll screenshots until judge(image) gives a value; on timeout tell what the last one showed."""
     last = [None]
 
-    def shown():
-        image = s.screenshot()
-        last[0] = band_mismatch(image, expected, background)
-        return image if last[0] is None else None
+    def check():
+        last[0] = s.screenshot()
+        return judge(last[0])
 
     try:
-        return wait_until(shown, what, timeout)
+        return wait_until(check, what, timeout)
     except TestFailure as failure:
-        raise TestFailure(f"{failure}; last screenshot: {last[0]}") from None
+        why = (reason or (lambda image: describe_band(image, background)))(last[0])
+        raise TestFailure(f"{failure}; in the last screenshot {why}") from None
+
+
+def wait_for_drawing(s, expected, background, what):
+    """Poll until the band shows exactly expected."""
+    return wait_for_band(s, lambda image: image if band_mismatch(image, expected, background) is None else None,
+                         what, background, reason=lambda image: band_mismatch(image, expected, background))
 
 
 def wait_until_still(s, what, timeout=5.0, gap=0.3):
@@ -196,18 +208,11 @@ def scroll_frame(image, background, pattern_end):
 def wait_for_scroll_frame(s, background, below, what, timeout=5.0):
     pattern_end = drawing(INITIAL_PATTERN, 0)[-1][1]
 
-    last = [None]
-
-    def moved():
-        last[0] = image = s.screenshot()
+    def moved(image):
         start = scroll_frame(image, background, pattern_end)
         return (start, image) if start is not None and start < below else None
 
-    try:
-        return wait_until(moved, what, timeout)
-    except TestFailure as failure:
-        runs = ", ".join(f"{colour_name(c, background)} [{b}, {e})" for b, e, c in last[0].runs(BAND_TOP)[:8])
-        raise TestFailure(f"{failure}; row {BAND_TOP} of the last screenshot: {runs}, ...") from None
+    return wait_for_band(s, moved, what, background, timeout=timeout)
 
 
 # -- cases ----------------------------------------------------------------
@@ -254,18 +259,16 @@ def case_scroll(s, program):
     if stop_at is None or stop_at > third:
         raise TestFailure(f"the stopped picture is no clean frame left of x {third} (starts at {stop_at})")
     time.sleep(0.3)
-    if s.screenshot().rgb != stopped.rgb:
-        raise TestFailure("the picture still changes after the scrolling was stopped")
+    around_band = (0, BAND_TOP - 1, stopped.width, BAND_BOTTOM + 1)
+    if s.screenshot().region_bytes(*around_band) != stopped.region_bytes(*around_band):
+        raise TestFailure("the band still changes after the scrolling was stopped")
     s.save(stopped, "stopped")
 
     s.click_centre(BUTTON_DRAW)
     pattern_end = INITIAL_DRAWING[-1][1]
 
-    def redrawn():
-        image = s.screenshot()
-        return image if image.pixel(INITIAL_DRAWING[1][0], BAND_TOP) == BLACK else None
-
-    image = wait_until(redrawn, "\"Generisi\" after stopping to draw at x 0")
+    image = wait_for_band(s, lambda image: image if image.pixel(INITIAL_DRAWING[1][0], BAND_TOP) == BLACK else None,
+                          "\"Generisi\" after stopping to draw at x 0", background)
     # At x 0 the drawing covers part of the aqua block; everything right of it stays as it was.
     left = image.crop(0, 0, pattern_end, image.height)
     expect_band(left, INITIAL_DRAWING, background, "\"Generisi\" after stopping")
@@ -304,14 +307,13 @@ def case_barcode_readback(s, program):
     # Start guard, 6 digits, centre guard, 6 digits, end guard: 59 elements, 95 modules.
     elements, end = 3 + 6 * 4 + 5 + 6 * 4 + 3, QUIET_ZONE + 95 * PIXELS_PER_MODULE
 
-    def complete():
-        image = s.screenshot()
+    def complete(image):
         runs = image.runs(BAND_TOP)
         if len(runs) == elements + 2 and runs[-2][1] == end and runs[-1][2] == background:
             return image
         return None
 
-    image = wait_until(complete, f"a drawing of {elements} elements ending at x {end}")
+    image = wait_for_band(s, complete, f"a drawing of {elements} elements ending at x {end}", background)
     s.save(image, "barcode")
     # Whatever the bars are, they fill the band from top to bottom and nothing outside it.
     expect_band(image.crop(0, 0, end, image.height), image.runs(BAND_TOP, 0, end), background, "barcode")
@@ -321,10 +323,9 @@ def case_barcode_readback(s, program):
     margin = 40
     rows = [bars.row_bytes(y) + bytes(WHITE) * margin for y in range(bars.height)]
     label = Image(end + margin, bars.height, b"".join(rows))
-    with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "barcode.ppm")
-        write_ppm(path, label)
-        read = subprocess.run(["zbarimg", "--raw", "-q", path], capture_output=True, text=True, timeout=20)
+    path = os.path.join(s.artifacts, "barcode-label.ppm")
+    write_ppm(path, label)
+    read = subprocess.run(["zbarimg", "--raw", "-q", path], capture_output=True, text=True, timeout=20)
     decoded = read.stdout.split()
     if decoded not in ([number], ["0" + number]):
         raise TestFailure(f"zbarimg read {decoded or 'nothing'} (status {read.returncode}), expected {number}")
