@@ -1,0 +1,39 @@
+// upcbars: turns decimal digits into UPC-style bars and draws them.
+
+#include "Forms.h"
+#include "Unit1.h"
+
+#include <exception>
+#include <iostream>
+
+using Vcl::Application;
+
+namespace {
+
+// The window may never have appeared, so the message goes to standard error
+// as well as into a message box when one can be shown.
+int StartupFailed(const Vcl::Exception& exception)
+{
+    std::cerr << "upcbars: " << exception.Message() << '\n';
+    if (Application->Initialized())
+        Application->ShowException(exception);
+    return 1;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const Vcl::Exception& exception) {
+        return StartupFailed(exception);
+    } catch (const std::exception& exception) {
+        return StartupFailed(Vcl::Exception(exception.what()));
+    } catch (...) {
+        return StartupFailed(Vcl::Exception(""));
+    }
+    return 0;
+}

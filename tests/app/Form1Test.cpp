@@ -1,0 +1,272 @@
+// The main window as its layout builds it, and what each button and tick does
+// to the fields and to the pixels of the window surface.
+
+#include "AppTest.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Vcl::TColor White = 0xFFFFFF;
+constexpr Vcl::TColor Black = 0x000000;
+
+// "1112323234124124" drawn at x 0, written out by hand.
+const std::vector<TRun> InitialDrawing{
+    {0, 40, White},    {40, 44, Black},   {44, 48, White},   {48, 52, Black},   {52, 60, White},
+    {60, 72, Black},   {72, 80, White},   {80, 92, Black},   {92, 100, White},  {100, 112, Black},
+    {112, 128, White}, {128, 132, Black}, {132, 140, White}, {140, 156, Black}, {156, 160, White},
+    {160, 168, Black}, {168, 184, White}, {184, 600, Undrawn},
+};
+
+const std::vector<TRun> NothingDrawn{{0, 600, Undrawn}};
+
+QRect Geometry(const Vcl::TControl* control) { return control->Handle()->geometry(); }
+
+TEST_F(TForm1Test, LayoutGivesTheStartUpState)
+{
+    EXPECT_EQ(Form->Name(), "Form1");
+    EXPECT_EQ(Form->Caption(), "Form1");
+    EXPECT_EQ(Form->Handle()->windowTitle(), "Form1");
+    EXPECT_EQ(Form->Edit2->Text(), "01234567890");
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Form->Button1->Caption(), "Generisi");
+    EXPECT_EQ(Form->Button2->Caption(), "<<<<<");
+    EXPECT_EQ(Form->Button3->Caption(), "UPC u trake");
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_FALSE(Form->Timer1->Running());
+    EXPECT_EQ(Form->Timer1->Interval(), 30);
+    EXPECT_EQ(Barcode::StartX, 0);
+    EXPECT_TRUE(Surface().Image().isNull()) << "nothing is drawn, so no surface is allocated";
+    EXPECT_EQ(Form->ComponentCount(), 6);
+}
+
+TEST_F(TForm1Test, LayoutPlacesWindowAndControls)
+{
+    EXPECT_EQ(Form->Left(), 351);
+    EXPECT_EQ(Form->Top(), 204);
+    EXPECT_EQ(Form->Width(), 1045);
+    EXPECT_EQ(Form->Height(), 644);
+    // No window manager here, so no frame: the client area is the outer size.
+    EXPECT_EQ(Form->Handle()->size(), QSize(1045, 644));
+    EXPECT_EQ(Surface().Width(), 1045);
+    EXPECT_EQ(Surface().Height(), 644);
+
+    EXPECT_EQ(Geometry(Form->Edit1), QRect(0, 64, 1017, 45));
+    EXPECT_EQ(Geometry(Form->Button1), QRect(528, 8, 153, 49));
+    EXPECT_EQ(Geometry(Form->Button2), QRect(696, 8, 153, 49));
+    EXPECT_EQ(Geometry(Form->Edit2), QRect(24, 8, 257, 45));
+    EXPECT_EQ(Geometry(Form->Button3), QRect(296, 8, 209, 49));
+}
+
+TEST_F(TForm1Test, ControlsUseTheirOwnSansSerifFontAndTheFormThePaletteButtonFace)
+{
+    for (const Vcl::TWinControl* control :
+         std::vector<Vcl::TWinControl*>{Form->Edit1, Form->Button1, Form->Button2, Form->Edit2, Form->Button3}) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_FALSE(control->ParentFont());
+        const QFont font = control->Handle()->font();
+        EXPECT_EQ(font.pixelSize(), 32);
+        EXPECT_EQ(font.styleHint(), QFont::SansSerif);
+        EXPECT_FALSE(font.bold());
+    }
+    EXPECT_EQ(Form->Font().Height(), -11);
+    EXPECT_EQ(Form->Handle()->font().pixelSize(), 11);
+    EXPECT_EQ(Form->Handle()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(Form->Handle()->autoFillBackground());
+}
+
+TEST_F(TForm1Test, GenerisiDrawsTheInitialPatternAtZero)
+{
+    Form->Button1->Click();
+    EXPECT_EQ(Row(200), InitialDrawing);
+    EXPECT_EQ(Row(399), InitialDrawing);
+    EXPECT_EQ(Row(300), InitialDrawing);
+    EXPECT_EQ(Row(199), NothingDrawn);
+    EXPECT_EQ(Row(400), NothingDrawn);
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+}
+
+TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndDrawsNothing)
+{
+    Form->Button3->Click();
+    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(Form->Edit2->Text(), "01234567890");
+    EXPECT_TRUE(Surface().Image().isNull());
+
+    Form->Button1->Click();
+    const std::vector<TRun> row = Row(300, 1045);
+    ASSERT_GE(row.size(), 2u);
+    EXPECT_EQ(row[row.size() - 2].End, 380) << "52 elements, 85 modules after the quiet zone";
+    EXPECT_EQ(row.back(), (TRun{380, 1045, Undrawn}));
+}
+
+TEST_F(TForm1Test, ScrollButtonStartsAndStopsTheTimer)
+{
+    Form->Button2->Click();
+    EXPECT_EQ(Barcode::StartX, 500);
+    EXPECT_TRUE(Form->Timer1->Enabled());
+    EXPECT_TRUE(Form->Timer1->Running());
+    const std::vector<TRun> block{{0, 1, Undrawn}, {1, 500, Aqua}, {500, 600, Undrawn}};
+    EXPECT_EQ(Row(200), block);
+    EXPECT_EQ(Row(399), block);
+    EXPECT_EQ(Row(199), NothingDrawn);
+
+    Form->Timer1->Timer();
+    EXPECT_EQ(Barcode::StartX, 499);
+    const std::vector<TRun> first = Row(300, 560);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first[1], (TRun{1, 499, Aqua}));
+    EXPECT_EQ(first[2], (TRun{499, 539, White}));
+    EXPECT_EQ(first[3], (TRun{539, 543, Black}));
+
+    Form->Button2->Click();
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_FALSE(Form->Timer1->Running());
+    EXPECT_EQ(Barcode::StartX, 0);
+    EXPECT_EQ(Row(300, 560), first) << "stopping draws and erases nothing";
+}
+
+TEST_F(TForm1Test, TimerTicksFromTheEventLoopMoveTheDrawingLeft)
+{
+    Form->Button2->Click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Barcode::StartX <= 497; }, 5000));
+    const int last = Barcode::StartX;
+    Form->Button2->Click();
+    EXPECT_EQ(Barcode::StartX, 0);
+    // The last frame starts at `last`, over the aqua block's right end.
+    const std::vector<TRun> row = Row(300, 600);
+    ASSERT_GE(row.size(), 3u);
+    EXPECT_EQ(row[1], (TRun{1, last, Aqua}));
+    EXPECT_EQ(row[2], (TRun{last, last + 40, White}));
+}
+
+TEST_F(TForm1Test, SurfaceIsInDevicePixelsAtTheScreensWholeScaleFactor)
+{
+    const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+    const int scale = asked.isEmpty() ? 1 : asked.toInt();
+    EXPECT_EQ(Surface().Scale(), scale);
+    Form->Button1->Click();
+    EXPECT_EQ(Surface().Image().size(), QSize(1045, 644) * scale);
+    EXPECT_EQ(Row(250), InitialDrawing) << "each canvas pixel a whole block of device pixels";
+}
+
+TEST_F(TForm1Test, DrawingSurvivesResizeAndTheSurfaceGrows)
+{
+    Form->Button1->Click();
+    const QSize drawnAt = Surface().Image().size();
+    Form->Handle()->resize(100, 300);
+    Form->Handle()->resize(1400, 700);
+    EXPECT_EQ(Row(300), InitialDrawing) << "a resize keeps what was drawn";
+
+    Form->Canvas().Brush().SetColor(Aqua);
+    Form->Canvas().Pen().SetColor(Aqua);
+    Form->Canvas().Rectangle(1300, 650, 1400, 700);
+    EXPECT_GT(Surface().Image().width(), drawnAt.width());
+    EXPECT_EQ(Row(300), InitialDrawing);
+    EXPECT_EQ(SurfaceRuns(Surface(), 660, 1400),
+              (std::vector<TRun>{{0, 1300, Undrawn}, {1300, 1400, Aqua}}));
+}
+
+// Records the area of every paint event the window receives.
+class TPaintRecorder : public QObject {
+public:
+    std::vector<QRect> Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(TForm1Test, EachRectangleRepaintsOnlyItsOwnArea)
+{
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    QCoreApplication::processEvents();
+    TPaintRecorder recorder;
+    Form->Handle()->installEventFilter(&recorder);
+
+    Form->Canvas().Pen().SetColor(Aqua);
+    Form->Canvas().Brush().SetColor(Aqua);
+    Form->Canvas().Rectangle(10, 200, 30, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Painted.empty(), 2000);
+    EXPECT_EQ(recorder.Painted, std::vector<QRect>{QRect(10, 200, 20, 200)});
+    const QImage shown = Form->Handle()->grab(QRect(0, 0, 40, 410)).toImage();
+    const int scale = Surface().Scale();
+    EXPECT_EQ(ColorOf(shown.pixel(15 * scale, 300 * scale)), Aqua) << "the paint handler shows the surface";
+    EXPECT_NE(ColorOf(shown.pixel(5 * scale, 300 * scale)), Aqua);
+}
+
+TEST_F(TForm1Test, FocusMovesInTabOrder)
+{
+    Form->Show();
+    Form->Handle()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+    Form->Edit1->Handle()->setFocus();
+    const std::vector<Vcl::TWinControl*> expected{Form->Button1, Form->Button2, Form->Edit2, Form->Button3,
+                                                  Form->Edit1};
+    for (const Vcl::TWinControl* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();
+    }
+}
+
+TEST_F(TForm1Test, FieldsKeepTextsLongerThanQtsDefaultLimit)
+{
+    const std::string longText(40000, '1');
+    Form->Edit1->SetText(longText);
+    EXPECT_EQ(Form->Edit1->Text(), longText);
+
+    Form->Edit2->Handle()->setFocus();
+    static_cast<QLineEdit*>(Form->Edit2->Handle())->setText(QString(33000, QLatin1Char('7')));
+    QTest::keyClicks(Form->Edit2->Handle(), "12");
+    EXPECT_EQ(Form->Edit2->Text().size(), 33002u) << "typing goes on past 32767 characters";
+}
+
+TEST_F(TForm1Test, FieldTextIsUtf8)
+{
+    Form->Edit1->SetText("11\xC3\xA4" "1");
+    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->text(), QString::fromUtf8("11\u00E41"));
+    EXPECT_EQ(Form->Edit1->Text(), "11\xC3\xA4" "1");
+    Form->Button1->Click();
+    EXPECT_EQ(Row(300, 60), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 48, White}, {48, 60, Undrawn}}))
+        << "a character above 127 ends the pattern";
+}
+
+TEST_F(TForm1Test, RealMouseClickReachesTheHandler)
+{
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+}
+
+TEST(ApplicationTest, CreateFormMakesTheMainFormAndSetsTheReference)
+{
+    ASSERT_EQ(Form1, nullptr);
+    Vcl::Application->CreateForm(Form1);
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(Vcl::Application->MainForm(), Form1);
+    EXPECT_EQ(Form1->Owner(), Vcl::Application);
+    EXPECT_EQ(Form1->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Vcl::Application->Title(), "app_tests");
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "MAINICON is the window icon";
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    delete Form1;
+    Form1 = nullptr;
+    EXPECT_EQ(Vcl::Application->MainForm(), nullptr);
+    EXPECT_EQ(Vcl::Application->ComponentCount(), 0);
+}
+
+} // namespace

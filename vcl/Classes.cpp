@@ -1,0 +1,56 @@
+#include "Classes.h"
+
+#include <algorithm>
+
+namespace Vcl {
+
+const TClassInfo& TObject::StaticClassInfo()
+{
+    static const TClassInfo info{"TObject", nullptr, nullptr, {}, {}, {}};
+    return info;
+}
+
+const TClassInfo& TObject::ClassType() const { return StaticClassInfo(); }
+
+TComponent::TComponent(TComponent* owner) : Owner_(owner)
+{
+    if (Owner_)
+        Owner_->Components_.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (Owner_) {
+        auto& siblings = Owner_->Components_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!Components_.empty()) {
+        TComponent* component = Components_.back();
+        Components_.pop_back();
+        component->Owner_ = nullptr;
+        delete component;
+    }
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const
+{
+    for (TComponent* component : Components_)
+        if (component->Name() == name)
+            return component;
+    return nullptr;
+}
+
+const TClassInfo& TComponent::StaticClassInfo()
+{
+    static const TClassInfo info{"TComponent", &TObject::StaticClassInfo(), nullptr, {}, {}, {}};
+    return info;
+}
+
+const TClassInfo& TComponent::ClassType() const { return StaticClassInfo(); }
+
+} // namespace Vcl

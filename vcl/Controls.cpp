@@ -1,0 +1,174 @@
+#include "Controls.h"
+
+#include "ColorNames.h"
+#include "FormReader.h"
+#include "QtBridge.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace Vcl {
+
+// Widgets of child controls are children of their parent's widget too, so the
+// window system may already have destroyed this one with its parent.
+struct TControl::TWidgetHolder {
+    QPointer<QWidget> Widget;
+};
+
+TControl::TControl(TComponent* owner, QWidget* widget)
+    : TComponent(owner), Widget_(std::make_unique<TWidgetHolder>(TWidgetHolder{widget}))
+{
+    Font_.OnChange = [this] {
+        ParentFont_ = false;
+        ApplyFont();
+    };
+}
+
+TControl::~TControl()
+{
+    delete Widget_->Widget.data();
+}
+
+QWidget* TControl::Handle() const { return Widget_->Widget.data(); }
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    Left_ = left;
+    Top_ = top;
+    Width_ = std::max(width, 0);
+    Height_ = std::max(height, 0);
+    ApplyBounds();
+}
+
+void TControl::ApplyBounds()
+{
+    if (QWidget* widget = Handle())
+        widget->setGeometry(Left_, Top_, Width_, Height_);
+}
+
+void TControl::ApplyFont()
+{
+    QWidget* widget = Handle();
+    if (!widget)
+        return;
+    if (ParentFont_ && Parent_)
+        InheritFont(*widget);
+    else
+        Vcl::ApplyFont(*widget, Font_);
+}
+
+void TControl::SetParentFont(bool parentFont)
+{
+    if (parentFont && Parent_) {
+        // Assigning the parent's font would clear ParentFont again.
+        auto onChange = std::move(Font_.OnChange);
+        Font_.Assign(Parent_->Font());
+        Font_.OnChange = std::move(onChange);
+    }
+    ParentFont_ = parentFont;
+    ApplyFont();
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    Parent_ = parent;
+    if (QWidget* widget = Handle()) {
+        widget->setParent(parent ? parent->Handle() : nullptr);
+        ApplyBounds();
+        if (parent)
+            widget->show();
+    }
+    SetParentFont(ParentFont_);
+}
+
+void TControl::SetParentComponent(TComponent* parent)
+{
+    SetParent(dynamic_cast<TWinControl*>(parent));
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    std::vector<TWinControl*> order;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TWinControl*>(Components(i)); control && control->Parent() == this)
+            order.push_back(control);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->Handle(), order[i]->Handle());
+}
+
+namespace {
+
+TControl& AsControl(TComponent& instance) { return static_cast<TControl&>(instance); }
+
+// The window system's own limit on a widget's size.
+constexpr int MostCoordinate = QWIDGETSIZE_MAX;
+constexpr int MostFontHeight = 4096;
+
+const TPropInfo ControlProperties[] = {
+    {"Left", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetLeft(ReadInt(p, -MostCoordinate, MostCoordinate));
+     }},
+    {"Top", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetTop(ReadInt(p, -MostCoordinate, MostCoordinate));
+     }},
+    {"Width", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetWidth(ReadInt(p, 0, MostCoordinate));
+     }},
+    {"Height", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetHeight(ReadInt(p, 0, MostCoordinate));
+     }},
+    {"ParentFont", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetParentFont(ReadBoolean(p));
+     }},
+    {"Font.Charset", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).Font().SetCharset(ReadEnum(p, CharsetNames()));
+     }},
+    {"Font.Color", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).Font().SetColor(ReadColor(p));
+     }},
+    {"Font.Height", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).Font().SetHeight(ReadInt(p, -MostFontHeight, MostFontHeight));
+     }},
+    {"Font.Name", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).Font().SetName(ReadString(p));
+     }},
+    {"Font.Style", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).Font().SetStyle(ReadSet(p, FontStyleNames()));
+     }},
+};
+
+// The component library's tab orders run from -1 (not yet placed) up.
+constexpr int MostTabOrder = 32767;
+
+const TPropInfo WinControlProperties[] = {
+    {"TabOrder", [](TComponent& c, const TFormProperty& p, TReader&) {
+         static_cast<TWinControl&>(c).SetTabOrder(ReadInt(p, -1, MostTabOrder));
+     }},
+};
+
+} // namespace
+
+const TClassInfo& TControl::StaticClassInfo()
+{
+    static const TClassInfo info{"TControl", &TComponent::StaticClassInfo(), nullptr, ControlProperties, {}, {}};
+    return info;
+}
+
+const TClassInfo& TControl::ClassType() const { return StaticClassInfo(); }
+
+const TClassInfo& TWinControl::StaticClassInfo()
+{
+    static const TClassInfo info{"TWinControl", &TControl::StaticClassInfo(), nullptr, WinControlProperties,
+                                 {}, {}};
+    return info;
+}
+
+const TClassInfo& TWinControl::ClassType() const { return StaticClassInfo(); }
+
+} // namespace Vcl

@@ -1,0 +1,84 @@
+#pragma once
+// Controls: components with a window of the window system behind them.
+// Bounds are in pixels of the parent's client area (for a form, of the
+// screen); a control shows its text in its own font or, with ParentFont, in
+// its parent's.
+
+#include "Classes.h"
+#include "Fonts.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace Vcl {
+
+class TWinControl;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    int Left() const { return Left_; }
+    int Top() const { return Top_; }
+    int Width() const { return Width_; }
+    int Height() const { return Height_; }
+    void SetLeft(int left) { SetBounds(left, Top_, Width_, Height_); }
+    void SetTop(int top) { SetBounds(Left_, top, Width_, Height_); }
+    void SetWidth(int width) { SetBounds(Left_, Top_, width, Height_); }
+    void SetHeight(int height) { SetBounds(Left_, Top_, Width_, height); }
+    void SetBounds(int left, int top, int width, int height);
+
+    TFont& Font() { return Font_; }
+    const TFont& Font() const { return Font_; }
+    bool ParentFont() const { return ParentFont_; }
+    void SetParentFont(bool parentFont);
+
+    TWinControl* Parent() const { return Parent_; }
+    void SetParent(TWinControl* parent);
+    void SetParentComponent(TComponent* parent) override;
+
+    // The window behind the control, for the layer and its tests.
+    QWidget* Handle() const;
+
+    const TClassInfo& ClassType() const override;
+    static const TClassInfo& StaticClassInfo();
+
+protected:
+    // Takes ownership of the widget; it lives as long as the control.
+    TControl(TComponent* owner, QWidget* widget);
+    virtual void ApplyBounds();
+    void ApplyFont();
+
+private:
+    struct TWidgetHolder;
+    std::unique_ptr<TWidgetHolder> Widget_;
+    int Left_ = 0;
+    int Top_ = 0;
+    int Width_ = 0;
+    int Height_ = 0;
+    TFont Font_;
+    bool ParentFont_ = true;
+    TWinControl* Parent_ = nullptr;
+};
+
+// A control that keyboard focus can reach, in TabOrder among its siblings.
+class TWinControl : public TControl {
+public:
+    int TabOrder() const { return TabOrder_; }
+    void SetTabOrder(int tabOrder) { TabOrder_ = tabOrder; }
+
+    const TClassInfo& ClassType() const override;
+    static const TClassInfo& StaticClassInfo();
+
+protected:
+    using TControl::TControl;
+    // Chains the focus order of the child controls by TabOrder, ties in the
+    // order they were created.
+    void ApplyTabOrder();
+
+private:
+    int TabOrder_ = -1;
+};
+
+} // namespace Vcl

@@ -1,0 +1,25 @@
+#pragma once
+// The layer's colours and fonts as the window system's. Only the layer's own
+// sources include this.
+
+#include "Fonts.h"
+#include "Graphics.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QWidget;
+
+namespace Vcl {
+
+// System colours come from the palette, so they follow the desktop's theme.
+QColor ToQColor(TColor color, const QPalette& palette);
+QFont ToQFont(const TFont& font);
+
+// The font and its colour on the widget, for the text roles it draws with.
+void ApplyFont(QWidget& widget, const TFont& font);
+// Back to what the widget inherits from its parent.
+void InheritFont(QWidget& widget);
+
+} // namespace Vcl

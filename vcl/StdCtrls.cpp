@@ -1,0 +1,82 @@
+#include "StdCtrls.h"
+
+#include "FormReader.h"
+#include "Forms.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace Vcl {
+
+namespace {
+
+QLineEdit& LineEdit(const TEdit& edit) { return static_cast<QLineEdit&>(*edit.Handle()); }
+QPushButton& PushButton(const TButton& button) { return static_cast<QPushButton&>(*button.Handle()); }
+
+QLineEdit* NewLineEdit()
+{
+    auto* edit = new QLineEdit;
+    // Qt cuts texts at 32767 characters unless told otherwise; a field here
+    // holds whatever it is given.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+const TPropInfo EditProperties[] = {
+    {"Text", [](TComponent& c, const TFormProperty& p, TReader&) {
+         static_cast<TEdit&>(c).SetText(ReadString(p));
+     }},
+};
+
+const TPropInfo ButtonProperties[] = {
+    {"Caption", [](TComponent& c, const TFormProperty& p, TReader&) {
+         static_cast<TButton&>(c).SetCaption(ReadString(p));
+     }},
+    {"OnClick", [](TComponent& c, const TFormProperty& p, TReader& reader) {
+         static_cast<TButton&>(c).OnClick = reader.ReadEvent(p);
+     }},
+};
+
+} // namespace
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, NewLineEdit()) {}
+
+std::string TEdit::Text() const { return LineEdit(*this).text().toStdString(); }
+
+void TEdit::SetText(const std::string& text) { LineEdit(*this).setText(QString::fromStdString(text)); }
+
+const TClassInfo& TEdit::StaticClassInfo()
+{
+    static const TClassInfo info{"TEdit", &TWinControl::StaticClassInfo(), &CreateInstance<TEdit>,
+                                 EditProperties, {}, {}};
+    return info;
+}
+
+const TClassInfo& TEdit::ClassType() const { return StaticClassInfo(); }
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton)
+{
+    QObject::connect(&PushButton(*this), &QPushButton::clicked, [this] { Click(); });
+}
+
+std::string TButton::Caption() const { return PushButton(*this).text().toStdString(); }
+
+void TButton::SetCaption(const std::string& caption)
+{
+    PushButton(*this).setText(QString::fromStdString(caption));
+}
+
+void TButton::Click() { DispatchEvent(OnClick, this); }
+
+const TClassInfo& TButton::StaticClassInfo()
+{
+    static const TClassInfo info{"TButton", &TWinControl::StaticClassInfo(), &CreateInstance<TButton>,
+                                 ButtonProperties, {}, {}};
+    return info;
+}
+
+const TClassInfo& TButton::ClassType() const { return StaticClassInfo(); }
+
+} // namespace Vcl

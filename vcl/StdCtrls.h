@@ -1,0 +1,38 @@
+#pragma once
+// Text fields and push buttons.
+
+#include "Controls.h"
+
+#include <string>
+
+namespace Vcl {
+
+// A one-line text field with no length limit. Its text is the field's text
+// as UTF-8.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* owner);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+    const TClassInfo& ClassType() const override;
+    static const TClassInfo& StaticClassInfo();
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    // What a press of the button runs; Click() runs it as a press does.
+    TNotifyEvent OnClick;
+    void Click();
+
+    const TClassInfo& ClassType() const override;
+    static const TClassInfo& StaticClassInfo();
+};
+
+} // namespace Vcl
