@@ -28,35 +28,11 @@ constexpr std::array<TIdentValue<TFontStyles>, 4> Styles{{
 std::span<const TIdentValue<TFontCharset>> CharsetNames() { return Charsets; }
 std::span<const TIdentValue<TFontStyles>> FontStyleNames() { return Styles; }
 
-void TFont::SetName(std::string name)
-{
-    Name_ = std::move(name);
-    Changed();
-}
-
-void TFont::SetHeight(int height)
-{
-    Height_ = height;
-    Changed();
-}
-
-void TFont::SetCharset(TFontCharset charset)
-{
-    Charset_ = charset;
-    Changed();
-}
-
-void TFont::SetColor(TColor color)
-{
-    Color_ = color;
-    Changed();
-}
-
-void TFont::SetStyle(TFontStyles style)
-{
-    Style_ = style;
-    Changed();
-}
+void TFont::SetName(std::string name) { Change(Name_, std::move(name)); }
+void TFont::SetHeight(int height) { Change(Height_, height); }
+void TFont::SetCharset(TFontCharset charset) { Change(Charset_, charset); }
+void TFont::SetColor(TColor color) { Change(Color_, color); }
+void TFont::SetStyle(TFontStyles style) { Change(Style_, style); }
 
 void TFont::Assign(const TFont& other)
 {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace Vcl {
 
@@ -55,6 +56,12 @@ public:
 
 private:
     void Changed();
+    template <class T>
+    void Change(T& member, T value)
+    {
+        member = std::move(value);
+        Changed();
+    }
 
     std::string Name_ = "MS Sans Serif";
     int Height_ = -11;
