@@ -17,6 +17,7 @@ int StartupFailed(const Vcl::Exception& exception)
     std::cerr << "upcbars: " << exception.Message() << '\n';
     if (Application->Initialized())
         Application->ShowException(exception);
+    Application->Shutdown();
     return 1;
 }
 

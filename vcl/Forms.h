@@ -83,6 +83,8 @@ public:
     template <class T>
     void CreateForm(T*& reference)
     {
+        if (!Initialized())
+            throw Exception("a form is created before the application is initialised");
         std::unique_ptr<T> form(new T(this));
         ReadFormResource(*form);
         reference = form.release();
