@@ -69,7 +69,6 @@ class Session:
         self.window = None
         self.origin = None
         self.size = None
-        self._shots = 0
 
     # -- lifetime ---------------------------------------------------------
 
@@ -85,10 +84,17 @@ class Session:
         self.close()
 
     def close(self):
-        for proc in (self.program, self.xvfb):
-            if proc is not None and proc.poll() is None:
-                proc.kill()
-                proc.wait(timeout=10)
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait(timeout=10)
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            # Asked politely, Xvfb removes its socket and lock file; killed, it leaves them behind.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait(timeout=10)
         if self.x is not None:
             self.x.close()
             self.x = None
@@ -179,7 +185,6 @@ class Session:
     def screenshot(self, name=None):
         """The client area as it shows on screen now; saved as PNG when named."""
         image = self.x.get_image(self.origin[0], self.origin[1], self.size[0], self.size[1])
-        self._shots += 1
         if name:
             self.save(image, name)
         return image

@@ -73,12 +73,6 @@ class Connection:
     def close(self):
         self._sock.close()
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def _recv(self, n):
         chunks = []
         while n:
