@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Bench {
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // median (or only) real time, in seconds.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that saved figures stay plain text.
+    TRatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
