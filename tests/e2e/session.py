@@ -1,9 +1,9 @@
 """One private X server with one program in it, driven the way a user would.
 
 Every session starts its own Xvfb on a display the server picks itself, so tests
-can run side by side; the server and the program die with the test process even
-when it is killed outright (parent-death signal), and are stopped on every
-normal exit.
+can run side by side; the server, the program and any window manager die with the
+test process even when it is killed outright (parent-death signal), and are
+stopped on every normal exit.
 """
 
 import ctypes
@@ -41,7 +41,8 @@ def wait_until(condition, what, timeout=5.0, interval=0.03):
         time.sleep(interval)
 
 
-def write_png(path, image):
+def write_png(path, image, level=1):
+    """image as an 8-bit RGB PNG; level trades zlib time for size."""
     raw = b"".join(b"\0" + image.row_bytes(y) for y in range(image.height))
 
     def chunk(kind, body):
@@ -49,7 +50,7 @@ def write_png(path, image):
 
     header = struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 1))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, level))
                 + chunk(b"IEND", b""))
 
 
@@ -59,11 +60,13 @@ def write_ppm(path, image):
 
 
 class Session:
-    def __init__(self, artifacts):
+    def __init__(self, artifacts, screen=SCREEN):
         self.artifacts = artifacts
         os.makedirs(artifacts, exist_ok=True)
+        self.screen = screen
         self._runtime = tempfile.TemporaryDirectory(prefix="upcbars-e2e-")
         self.xvfb = None
+        self.window_manager = None
         self.program = None
         self.x = None
         self.window = None
@@ -87,6 +90,9 @@ class Session:
         if self.program is not None and self.program.poll() is None:
             self.program.kill()
             self.program.wait(timeout=10)
+        if self.window_manager is not None and self.window_manager.poll() is None:
+            self.window_manager.kill()
+            self.window_manager.wait(timeout=10)
         if self.xvfb is not None and self.xvfb.poll() is None:
             # Asked politely, Xvfb removes its socket and lock file; killed, it leaves them behind.
             self.xvfb.terminate()
@@ -107,7 +113,7 @@ class Session:
         read_end, write_end = os.pipe()
         with self._log("xvfb.log") as log:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 preexec_fn=_die_with_parent)
@@ -132,11 +138,33 @@ class Session:
         env.update(DISPLAY=f":{self.display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self._runtime.name)
         return env
 
-    def start(self, argv, title="^Form1$", timeout=10.0):
+    def start_window_manager(self, config, timeout=10.0):
+        """Start openbox with only the given rc.xml and wait until it manages the screen."""
+        env = self.environment()
+        # Nothing of the user's own: configuration, themes and caches all under the runtime folder.
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            env[name] = os.path.join(self._runtime.name, name.lower())
+        with self._log("openbox.log") as log:
+            self.window_manager = subprocess.Popen(
+                ["openbox", "--sm-disable", "--config-file", config], env=env, stdin=subprocess.DEVNULL,
+                stdout=log, stderr=log, preexec_fn=_die_with_parent)
+
+        def managing():
+            if self.window_manager.poll() is not None:
+                raise TestFailure(f"openbox exited with {self.window_manager.returncode}; "
+                                  f"see {self.artifacts}/openbox.log")
+            # Set only after it has taken over the root window (EWMH: the check window names itself).
+            check = self.x.get_cardinals(self.x.root, "_NET_SUPPORTING_WM_CHECK")
+            return check and self.x.get_cardinals(check[0], "_NET_SUPPORTING_WM_CHECK") == check
+
+        wait_until(managing, "openbox to manage the screen", timeout)
+
+    def start(self, argv, title="^Form1$", timeout=10.0, env=None):
         """Start the program and wait until its window with that title is mapped."""
         with self._log("program.log") as log:
-            self.program = subprocess.Popen(argv, env=self.environment(), stdin=subprocess.DEVNULL,
-                                            stdout=log, stderr=log, preexec_fn=_die_with_parent)
+            self.program = subprocess.Popen(argv, env={**self.environment(), **(env or {})},
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                            preexec_fn=_die_with_parent)
 
         def find():
             if self.program.poll() is not None:
@@ -146,12 +174,25 @@ class Session:
             return ids[0] if ids else None
 
         self.window = int(wait_until(find, f"a visible window titled {title!r}", timeout))
+        self.locate()
+        return self.window
+
+    def locate(self):
+        """Read where the window's client area is on screen now, for clicks and screenshots."""
         info = subprocess.run(["xwininfo", "-display", f":{self.display}", "-id", str(self.window)],
                               capture_output=True, text=True, check=True).stdout
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line and "xwininfo" not in line)
         self.origin = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]))
         self.size = (int(fields["Width"]), int(fields["Height"]))
-        return self.window
+
+    def frame(self):
+        """The outer window around the client area, the one that is a child of the root."""
+        window = self.window
+        while True:
+            parent, _ = self.x.query_tree(window)
+            if parent in (0, self.x.root):
+                return window
+            window = parent
 
     # -- input ------------------------------------------------------------
 

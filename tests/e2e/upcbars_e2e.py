@@ -17,9 +17,10 @@ import tempfile
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
-from session import Session, TestFailure, wait_until, write_ppm  # noqa: E402
+from session import SCREEN, Session, TestFailure, wait_until, write_ppm  # noqa: E402
 from xproto import Image  # noqa: E402
 
 # Client-area layout of the window, (left, top, width, height).
@@ -31,6 +32,7 @@ BUTTON_UPC = (296, 8, 209, 49)    # "UPC u trake"
 BUTTON_DRAW = (528, 8, 153, 49)   # "Generisi"
 BUTTON_SCROLL = (696, 8, 153, 49)  # "<<<<<"
 CONTROLS = (EDIT2, EDIT1, BUTTON_UPC, BUTTON_DRAW, BUTTON_SCROLL)
+CONTROL_NAMES = ("Edit2", "Edit1", "Button3", "Button1", "Button2")
 BAND_TOP, BAND_BOTTOM = 200, 400
 
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -90,20 +92,28 @@ def filled(runs, width, background):
     return merged(out)
 
 
-def band_mismatch(image, expected, background):
+def scaled(values, factor):
+    """A rectangle, a point or runs in layout pixels, as device pixels at a whole scale factor."""
+    if values and isinstance(values[0], tuple):
+        return [(begin * factor, end * factor, colour) for begin, end, colour in values]
+    return tuple(v * factor for v in values)
+
+
+def band_mismatch(image, expected, background, scale=1):
     """None when the band rows show exactly the expected runs and the rows around it are untouched."""
     def show(run):
         return "nothing" if run is None else f"{colour_name(run[2], background)} [{run[0]}, {run[1]})"
 
+    top, bottom = BAND_TOP * scale, BAND_BOTTOM * scale
     expected = filled(expected, image.width, background)
-    for i, (want, got) in enumerate(itertools.zip_longest(expected, image.runs(BAND_TOP))):
+    for i, (want, got) in enumerate(itertools.zip_longest(expected, image.runs(top))):
         if want != got:
-            return f"row {BAND_TOP}, run {i}: expected {show(want)}, saw {show(got)}"
-    row = image.row_bytes(BAND_TOP)
-    for y in range(BAND_TOP + 1, BAND_BOTTOM):
+            return f"row {top}, run {i}: expected {show(want)}, saw {show(got)}"
+    row = image.row_bytes(top)
+    for y in range(top + 1, bottom):
         if image.row_bytes(y) != row:
-            return f"row {y} differs from row {BAND_TOP}: the bars do not span the band"
-    for y in (BAND_TOP - 1, BAND_BOTTOM):
+            return f"row {y} differs from row {top}: the bars do not span the band"
+    for y in (top - 1, bottom):
         runs = image.runs(y)
         if runs != [(0, image.width, background)]:
             return f"row {y}, just outside the band, was painted: {runs[:4]}"
@@ -121,13 +131,19 @@ def start(s, program):
     s.start([program])
     if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
         raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
+    return wait_painted(s)
 
+
+def wait_painted(s, scale=1):
+    """Wait until the window shows its background and its five controls; gives the background colour."""
     def painted():
         image = s.screenshot()
-        background = image.pixel(1040, 30)  # right of the buttons
-        if any(image.pixel(x, y) != background for x, y in ((1030, 150), (5, 620), (1040, 620))):
+        right, bottom = image.width - 5 * scale, image.height - 24 * scale
+        background = image.pixel(right, 30 * scale)  # right of the buttons
+        if any(image.pixel(x, y) != background for x, y in ((right - 10 * scale, 150 * scale), (5 * scale, bottom),
+                                                             (right, bottom))):
             return None
-        for left, top, width, height in CONTROLS:
+        for left, top, width, height in (scaled(control, scale) for control in CONTROLS):
             inside = image.region_bytes(left, top, left + width, top + height)
             if inside == bytes(background) * (width * height):
                 return None
@@ -160,10 +176,23 @@ def wait_for_band(s, judge, what, background, reason=None, timeout=5.0):
         raise TestFailure(f"{failure}; in the last screenshot {why}") from None
 
 
-def wait_for_drawing(s, expected, background, what):
+def wait_for_drawing(s, expected, background, what, scale=1):
     """Poll until the band shows exactly expected."""
-    return wait_for_band(s, lambda image: image if band_mismatch(image, expected, background) is None else None,
-                         what, background, reason=lambda image: band_mismatch(image, expected, background))
+    def reason(image):
+        problem = band_mismatch(image, expected, background, scale)
+        strays = stray_colours(image, background, scale)
+        return problem + (f"; colours other than black, white and the background in the band: {strays}"
+                          if strays else "")
+
+    return wait_for_band(s, lambda image: image if band_mismatch(image, expected, background, scale) is None else None,
+                         what, background, reason=reason)
+
+
+def stray_colours(image, background, scale=1, most=6):
+    """Colours in the band rows other than the bars' and the background: what smoothing would leave."""
+    band = image.region_bytes(0, BAND_TOP * scale, image.width, BAND_BOTTOM * scale)
+    strays = set(zip(band[0::3], band[1::3], band[2::3])) - {WHITE, BLACK, background}
+    return ", ".join("#%02x%02x%02x" % colour for colour in sorted(strays)[:most])
 
 
 def wait_until_still(s, what, timeout=5.0, gap=0.3):
@@ -278,17 +307,22 @@ def case_scroll(s, program):
     s.save(image, "generate_after_stop")
 
 
-def case_close_while_scrolling(s, program):
-    background = start(s, program)
-    s.click_centre(BUTTON_SCROLL)
-    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+def close_and_expect_exit(s, when):
+    """Close the window as a window manager's close button does; the program must end with 0."""
     s.request_close()
     try:
         status = s.program.wait(timeout=5)
     except subprocess.TimeoutExpired:
-        raise TestFailure("the program still runs 5 s after its window was asked to close") from None
+        raise TestFailure(f"{when} the program still runs 5 s after its window was asked to close") from None
     if status != 0:
-        raise TestFailure(f"closing the window while scrolling ended the program with status {status}")
+        raise TestFailure(f"closing the window {when} ended the program with status {status}")
+
+
+def case_close_while_scrolling(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    close_and_expect_exit(s, "while scrolling")
 
 
 def case_barcode_readback(s, program):
@@ -331,6 +365,91 @@ def case_barcode_readback(s, program):
         raise TestFailure(f"zbarimg read {decoded or 'nothing'} (status {read.returncode}), expected {number}")
 
 
+def ink_box(image, rect, background, margin):
+    """(left, top, width, height) of everything not background around rect, margin pixels beyond it."""
+    left, top, width, height = rect
+    x0, y0 = max(0, left - margin), max(0, top - margin)
+    x1, y1 = min(image.width, left + width + margin), min(image.height, top + height + margin)
+    plain = bytes(background) * (x1 - x0)
+    xs, ys = [], []
+    for y in range(y0, y1):
+        row = image.row_bytes(y, x0, x1)
+        if row == plain:
+            continue
+        ys.append(y)
+        xs += [x0 + i // 3 for i in range(0, len(row), 3) if row[i:i + 3] != plain[i:i + 3]]
+    if not xs:
+        return None
+    return (min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys))
+
+
+HIGH_DPI_SCALE = 2
+
+
+def case_high_dpi(s, program):
+    k = HIGH_DPI_SCALE
+    s.start([program], env={"QT_SCALE_FACTOR": str(k)})
+    # Qt scales the whole screen's logical geometry, so the designed position doubles with the size.
+    if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
+        raise TestFailure(f"at scale {k} the window is at {s.origin} size {s.size}, expected "
+                          f"{scaled(WINDOW_POS, k)} size {scaled(WINDOW_SIZE, k)}")
+    background = wait_painted(s, k)
+    image = s.screenshot("high_dpi_start")
+    # The controls lie 14 or more device pixels apart, so a margin of 6 sees no neighbour.
+    for name, control in zip(CONTROL_NAMES, CONTROLS):
+        box = ink_box(image, scaled(control, k), background, margin=6)
+        if box != scaled(control, k):
+            raise TestFailure(f"at scale {k} {name} covers {box}, expected {scaled(control, k)} "
+                              f"(its layout {control} doubled)")
+
+    # One module is 8 device pixels: the drawing is the one at scale 1, every run doubled.
+    s.click_centre(scaled(BUTTON_DRAW, k))
+    image = wait_for_drawing(s, scaled(INITIAL_DRAWING, k), background,
+                             f"\"Generisi\" to draw the initial pattern at scale {k}", k)
+    s.save(image.crop(0, 0, image.width, BAND_BOTTOM * k + k), "high_dpi_generate")
+
+    s.click_centre(scaled(BUTTON_UPC, k))
+    s.click_centre(scaled(BUTTON_DRAW, k))
+    expected = scaled(drawing(ENCODED_INITIAL_DIGITS, 0), k)
+    image = wait_for_drawing(s, expected, background,
+                             f"the bars of \"01234567890\" ending at device x {expected[-1][1]}", k)
+    s.save(image.crop(0, 0, image.width, BAND_BOTTOM * k + k), "high_dpi_encode_then_generate")
+
+
+def case_window_manager(s, program):
+    s.start_window_manager(os.path.join(HERE, "openbox-rc.xml"))
+    s.start([program])
+    seen = {}
+
+    def framed():
+        extents = s.x.get_cardinals(s.window, "_NET_FRAME_EXTENTS")
+        x, y, width, height, border = s.x.get_geometry(s.frame())
+        s.locate()
+        seen.update(extents=extents, outer=(x, y, width + 2 * border, height + 2 * border),
+                    client=s.origin + s.size)
+        if not extents or len(extents) != 4 or seen["outer"] != WINDOW_POS + WINDOW_SIZE:
+            return False
+        left, right, top, bottom = extents
+        return seen["client"] == (x + left, y + top, WINDOW_SIZE[0] - left - right, WINDOW_SIZE[1] - top - bottom)
+
+    try:
+        wait_until(framed, "the frame at its designed place and size around a client area less the frame")
+    except TestFailure as failure:
+        raise TestFailure(f"{failure}; last seen: frame {seen.get('outer')} (x, y, width, height), client "
+                          f"{seen.get('client')}, _NET_FRAME_EXTENTS {seen.get('extents')} "
+                          f"(left, right, top, bottom)") from None
+    if not any(seen["extents"]):
+        raise TestFailure("openbox reports no frame at all, so this case shows nothing a bare server does not")
+
+    background = wait_painted(s)
+    s.click_centre(BUTTON_DRAW)
+    image = wait_for_drawing(s, INITIAL_DRAWING, background,
+                             "\"Generisi\" to draw the initial pattern at client x 0 inside the frame")
+    s.save(image, "window_manager_generate")
+
+    close_and_expect_exit(s, "under openbox")
+
+
 def case_no_display(_s, program):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["QT_QPA_PLATFORM"] = "xcb"
@@ -349,7 +468,9 @@ def case_no_display(_s, program):
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
-ENDS_PROGRAM = {"close_while_scrolling", "no_display"}
+ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display"}
+# At scale 2 the window reaches device x 702 + 2090 = 2792 and y 408 + 1288 = 1696.
+SCREENS = {"high_dpi": (2900, 1800)}
 
 
 def run(name, program, artifacts):
@@ -359,7 +480,7 @@ def run(name, program, artifacts):
         if name in NEEDS_NO_SERVER:
             CASES[name](None, program)
         else:
-            with Session(folder) as s:
+            with Session(folder, SCREENS.get(name, SCREEN)) as s:
                 try:
                     CASES[name](s, program)
                     if name not in ENDS_PROGRAM and s.program.poll() is not None:

@@ -3,14 +3,19 @@
 It does only what the end-to-end tests need and no tool on the machine offers
 without a window manager: read back screen pixels exactly (GetImage) and ask a
 window to close the way a window manager would (a WM_DELETE_WINDOW client
-message), so the program goes through its normal shutdown.
+message), so the program goes through its normal shutdown. With a window
+manager it also reads what the manager reports: the window tree, geometry and
+properties such as _NET_FRAME_EXTENTS, as plain numbers rather than tool output.
 """
 
 import socket
 import struct
 
 _ZPIXMAP = 2
+_OP_GET_GEOMETRY = 14
+_OP_QUERY_TREE = 15
 _OP_INTERN_ATOM = 16
+_OP_GET_PROPERTY = 20
 _OP_SEND_EVENT = 25
 _OP_GET_INPUT_FOCUS = 43
 _OP_GET_IMAGE = 73
@@ -138,6 +143,29 @@ class Connection:
         payload = struct.pack("<BBHHxx", _OP_INTERN_ATOM, 0, 2 + (len(raw) + _pad4(len(raw))) // 4, len(raw))
         reply = self._request(payload + raw + b"\0" * _pad4(len(raw)), True)
         return struct.unpack_from("<I", reply, 8)[0]
+
+    def get_geometry(self, window):
+        """(x, y, width, height, border width) of window, relative to its parent."""
+        reply = self._request(struct.pack("<BxHI", _OP_GET_GEOMETRY, 2, window), True)
+        return struct.unpack_from("<hhHHH", reply, 12)
+
+    def query_tree(self, window):
+        """(parent, children) of window; parent 0 for the root."""
+        reply = self._request(struct.pack("<BxHI", _OP_QUERY_TREE, 2, window), True)
+        _root, parent, count = struct.unpack_from("<IIH", reply, 8)
+        return parent, list(struct.unpack_from(f"<{count}I", reply, 32))
+
+    def get_cardinals(self, window, name):
+        """A 32-bit property of window as a list of numbers; None when it is not set."""
+        payload = struct.pack("<BBHIIIII", _OP_GET_PROPERTY, 0, 6, window, self.intern_atom(name), 0, 0, 1024)
+        reply = self._request(payload, True)
+        fmt, = struct.unpack_from("<B", reply, 1)
+        kind, _after, count = struct.unpack_from("<III", reply, 8)
+        if kind == 0:
+            return None
+        if fmt != 32:
+            raise XError(f"property {name} has format {fmt}, expected 32")
+        return list(struct.unpack_from(f"<{count}I", reply, 32))
 
     def sync(self):
         """Round trip: every request sent before has been processed by the server."""
