@@ -17,6 +17,8 @@ object Form1: TForm1
     Top = 64
     Width = 1017
     Height = 45
+    AccessibleName = 'Width pattern'
+    AccessibleDescription = 'One digit 1-4 per bar or space'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -32
@@ -31,6 +33,7 @@ object Form1: TForm1
     Top = 8
     Width = 153
     Height = 49
+    AccessibleDescription = 'Draws the width pattern as bars'
     Caption = 'Generisi'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -46,6 +49,7 @@ object Form1: TForm1
     Top = 8
     Width = 153
     Height = 49
+    AccessibleDescription = 'Starts or stops moving the bars to the left'
     Caption = '<<<<<'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -61,6 +65,8 @@ object Form1: TForm1
     Top = 8
     Width = 257
     Height = 45
+    AccessibleName = 'Digits'
+    AccessibleDescription = 'Digits to encode as a width pattern'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -32
@@ -75,6 +81,7 @@ object Form1: TForm1
     Top = 8
     Width = 209
     Height = 49
+    AccessibleDescription = 'Encodes the digits into the width pattern'
     Caption = 'UPC u trake'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

@@ -35,6 +35,28 @@ TControl::~TControl()
 
 QWidget* TControl::Handle() const { return Widget_->Widget.data(); }
 
+std::string TControl::AccessibleName() const
+{
+    return Handle() ? Handle()->accessibleName().toStdString() : std::string();
+}
+
+void TControl::SetAccessibleName(const std::string& name)
+{
+    if (QWidget* widget = Handle())
+        widget->setAccessibleName(QString::fromStdString(name));
+}
+
+std::string TControl::AccessibleDescription() const
+{
+    return Handle() ? Handle()->accessibleDescription().toStdString() : std::string();
+}
+
+void TControl::SetAccessibleDescription(const std::string& description)
+{
+    if (QWidget* widget = Handle())
+        widget->setAccessibleDescription(QString::fromStdString(description));
+}
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     Left_ = left;
@@ -122,6 +144,12 @@ const TPropInfo ControlProperties[] = {
      }},
     {"Height", [](TComponent& c, const TFormProperty& p, TReader&) {
          AsControl(c).SetHeight(ReadInt(p, 0, MostCoordinate));
+     }},
+    {"AccessibleName", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetAccessibleName(ReadString(p));
+     }},
+    {"AccessibleDescription", [](TComponent& c, const TFormProperty& p, TReader&) {
+         AsControl(c).SetAccessibleDescription(ReadString(p));
      }},
     {"ParentFont", [](TComponent& c, const TFormProperty& p, TReader&) {
          AsControl(c).SetParentFont(ReadBoolean(p));

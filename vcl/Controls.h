@@ -8,6 +8,7 @@
 #include "Fonts.h"
 
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -33,6 +34,14 @@ public:
     const TFont& Font() const { return Font_; }
     bool ParentFont() const { return ParentFont_; }
     void SetParentFont(bool parentFont);
+
+    // What assistive technology announces for the control; our layer's own
+    // addition, kept by the window system. Left empty, a control with a
+    // caption is announced by its caption, so a button's name follows it.
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& name);
+    std::string AccessibleDescription() const;
+    void SetAccessibleDescription(const std::string& description);
 
     TWinControl* Parent() const { return Parent_; }
     void SetParent(TWinControl* parent);

@@ -51,6 +51,7 @@ const TBrokenLayout BrokenLayouts[] = {
     {"UnknownFontStyle", "Font.Style = []\n  Pixels", "Font.Style = [fsBold, fsWobbly]\n  Pixels", "Font.Style"},
     {"FontHeightNotANumber", "Font.Height = -11", "Font.Height = Small", "Font.Height"},
     {"TextNotAString", "Text = '01234567890'", "Text = 1234567890", "Text"},
+    {"AccessibleNameNotAString", "AccessibleName = 'Digits'", "AccessibleName = Digits", "AccessibleName"},
     {"TabOrderOutOfRange", "TabOrder = 4", "TabOrder = 40000", "TabOrder"},
     {"EventNamingNoMethod", "OnClick = Button3Click", "OnClick = Button9Click", "Button9Click"},
     {"EventNamedByString", "OnTimer = Timer1Timer", "OnTimer = 'Timer1Timer'", "OnTimer"},
@@ -126,6 +127,9 @@ TEST_F(TForm1Test, LayoutValuesReachTheComponents)
     std::string layout = RealLayout();
     layout.replace(layout.find("Interval = 30"), 13, "Interval = 45");
     layout.replace(layout.find("Caption = 'Generisi'"), 20, "Caption = 'Crtaj '#268");
+    layout.replace(layout.find("AccessibleName = 'Digits'"), 25, "AccessibleName = 'Cifre '#268");
+    const std::string description = "AccessibleDescription = 'Draws the width pattern as bars'";
+    layout.replace(layout.find(description), description.size(), "AccessibleName = 'Crtaj'");
     layout.replace(layout.find("Font.Style = []\n    ParentFont = False\n    TabOrder = 3"), 15,
                    "Font.Style = [fsBold]");
     TForm1 fresh(nullptr);
@@ -134,6 +138,10 @@ TEST_F(TForm1Test, LayoutValuesReachTheComponents)
     EXPECT_EQ(fresh.Button1->Caption(), "Crtaj \xC4\x8C");
     EXPECT_TRUE(fresh.Edit2->Handle()->font().bold());
     EXPECT_FALSE(fresh.Edit1->Handle()->font().bold());
+    EXPECT_EQ(fresh.Edit2->AccessibleName(), "Cifre \xC4\x8C");
+    EXPECT_EQ(fresh.Button1->AccessibleName(), "Crtaj");
+    EXPECT_EQ(fresh.Button1->AccessibleDescription(), "") << "the description comes from the layout alone";
+    EXPECT_EQ(fresh.Button2->AccessibleDescription(), "Starts or stops moving the bars to the left");
 }
 
 } // namespace

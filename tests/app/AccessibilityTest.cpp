@@ -1,0 +1,167 @@
+// What assistive technology reads of the window, through Qt's accessibility
+// interfaces as a screen reader's bridge does, and the keyboard without a
+// mouse: Space on the focused button presses it, Return in a field does
+// nothing.
+
+#include "AppTest.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+QString NameOf(const QAccessibleInterface* item) { return item->text(QAccessible::Name); }
+
+struct TAccessibleControl {
+    const char* Component;
+    const char* Name;
+    QAccessible::Role Role;
+    const char* Description;
+};
+
+const TAccessibleControl AccessibleControls[] = {
+    {"Edit2", "Digits", QAccessible::EditableText, "Digits to encode as a width pattern"},
+    {"Edit1", "Width pattern", QAccessible::EditableText, "One digit 1-4 per bar or space"},
+    {"Button3", "UPC u trake", QAccessible::Button, "Encodes the digits into the width pattern"},
+    {"Button1", "Generisi", QAccessible::Button, "Draws the width pattern as bars"},
+    {"Button2", "<<<<<", QAccessible::Button, "Starts or stops moving the bars to the left"},
+};
+
+// The window's accessible children, as a bridge walks them.
+std::vector<QAccessibleInterface*> AccessibleChildren(QWidget* window)
+{
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    std::vector<QAccessibleInterface*> children;
+    if (!root)
+        return children;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* child = root->child(i))
+            children.push_back(child);
+    return children;
+}
+
+TEST_F(TForm1Test, EachControlIsFoundByItsAccessibleNameAmongTheWindowsChildren)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form->Handle());
+    ASSERT_NE(window, nullptr) << "Qt answers with no assistive technology bridge running";
+    EXPECT_EQ(NameOf(window), "Form1") << "a window is announced by its caption";
+
+    const std::vector<QAccessibleInterface*> children = AccessibleChildren(Form->Handle());
+    EXPECT_EQ(children.size(), std::size(AccessibleControls)) << "nothing else in the window is announced";
+    for (const TAccessibleControl& expected : AccessibleControls) {
+        SCOPED_TRACE(expected.Component);
+        std::vector<QAccessibleInterface*> found;
+        for (QAccessibleInterface* child : children)
+            if (NameOf(child) == QString::fromUtf8(expected.Name))
+                found.push_back(child);
+        ASSERT_EQ(found.size(), 1u) << "one control of that name";
+        const auto* control = dynamic_cast<Vcl::TWinControl*>(Form->FindComponent(expected.Component));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(found[0]->object(), control->Handle());
+        EXPECT_EQ(found[0]->role(), expected.Role);
+        EXPECT_EQ(found[0]->text(QAccessible::Description), QString::fromUtf8(expected.Description));
+        EXPECT_EQ(found[0]->parent()->object(), Form->Handle());
+    }
+    EXPECT_EQ(Form->Edit1->AccessibleName(), "Width pattern");
+    EXPECT_EQ(Form->Button1->AccessibleName(), "") << "a button's own name is unset: its caption speaks";
+}
+
+TEST_F(TForm1Test, AButtonsAccessibleNameFollowsItsCaptionUntilSet)
+{
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Form->Button2->Handle());
+    ASSERT_NE(button, nullptr);
+    Form->Button2->SetCaption(">>>>>");
+    EXPECT_EQ(NameOf(button), ">>>>>");
+
+    Form->Button2->SetAccessibleName("Scroll");
+    EXPECT_EQ(NameOf(button), "Scroll");
+    Form->Button2->SetCaption("<<<<<");
+    EXPECT_EQ(NameOf(button), "Scroll") << "a name once set stays when the caption changes";
+    EXPECT_EQ(Form->Button2->Caption(), "<<<<<");
+
+    Form->Button2->SetAccessibleName("");
+    EXPECT_EQ(NameOf(button), "<<<<<") << "an emptied name gives way to the caption again";
+}
+
+// The window shown and active, keyboard focus moved by Tab from the first
+// control in the tab order, keys typed into the window as the window system
+// delivers them.
+class TKeyboardTest : public TForm1Test {
+protected:
+    void SetUp() override
+    {
+        TForm1Test::SetUp();
+        Form->Show();
+        Form->Handle()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+        Form->Edit1->Handle()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Form->Edit1->Handle());
+    }
+
+    QWindow* Window() const { return Form->Handle()->windowHandle(); }
+
+    void TabTo(const Vcl::TWinControl* control)
+    {
+        for (int presses = 0; presses < 5 && QApplication::focusWidget() != control->Handle(); ++presses)
+            QTest::keyClick(Window(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control->Handle()) << control->Name() << " not reached by Tab";
+    }
+
+    void PressSpaceOn(const Vcl::TButton* button)
+    {
+        TabTo(button);
+        QTest::keyClick(Window(), Qt::Key_Space);
+    }
+};
+
+TEST_F(TKeyboardTest, SpaceOnGenerisiDrawsOnRelease)
+{
+    TabTo(Form->Button1);
+    QTest::keyPress(Window(), Qt::Key_Space);
+    EXPECT_TRUE(Surface().Image().isNull()) << "a button is pressed when the key is let go";
+    QTest::keyRelease(Window(), Qt::Key_Space);
+    const std::vector<TRun> row = Row(300, 60);
+    ASSERT_GE(row.size(), 3u);
+    EXPECT_EQ(row[0], (TRun{0, 40, 0xFFFFFF}));
+    EXPECT_EQ(row[1], (TRun{40, 44, 0x000000}));
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+}
+
+TEST_F(TKeyboardTest, SpaceOnTheScrollButtonStartsAndStopsTheTimer)
+{
+    PressSpaceOn(Form->Button2);
+    EXPECT_TRUE(Form->Timer1->Enabled());
+    EXPECT_EQ(Barcode::StartX, 500);
+    QTest::keyClick(Window(), Qt::Key_Space);
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_EQ(Barcode::StartX, 0);
+}
+
+TEST_F(TKeyboardTest, SpaceOnUpcEncodesTheDigits)
+{
+    PressSpaceOn(Form->Button3);
+    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_TRUE(Surface().Image().isNull());
+}
+
+TEST_F(TKeyboardTest, ReturnInAFieldPressesNoButton)
+{
+    for (const Vcl::TEdit* field : {Form->Edit1, Form->Edit2}) {
+        SCOPED_TRACE(field->Name());
+        TabTo(field);
+        QTest::keyClick(Window(), Qt::Key_Return);
+        QTest::keyClick(Window(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field->Handle());
+    }
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Form->Edit2->Text(), "01234567890");
+    EXPECT_FALSE(Form->Timer1->Enabled());
+    EXPECT_TRUE(Surface().Image().isNull());
+}
+
+} // namespace
