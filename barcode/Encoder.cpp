@@ -1,5 +1,7 @@
 #include "Encoder.h"
 
+#include <algorithm>
+
 namespace Barcode {
 
 namespace {
@@ -27,19 +29,27 @@ bool IsDigit(char c)
 
 std::string EncodeDigits(std::string_view digits)
 {
-    std::string pattern;
-    pattern.reserve(MostPatternLength);
-    pattern += StartGuard;
+    // Built in a fixed buffer of the longest pattern and copied out once: the
+    // encoder runs on every click, and growing a string piece by piece costs
+    // several times the encoding itself.
+    std::array<char, MostPatternLength> buffer{};
+    std::size_t length = 0;
+    const auto append = [&](std::string_view piece) {
+        std::copy(piece.begin(), piece.end(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
+        length += piece.size();
+    };
+
+    append(StartGuard);
     for (std::size_t i = 0; i < MostDigits; ++i) {
         // The centre guard goes in as soon as six digits are encoded, whether
         // a seventh follows or not.
         if (i == DigitsBeforeCentre)
-            pattern += CentreGuard;
+            append(CentreGuard);
         if (i >= digits.size() || !IsDigit(digits[i]))
             break;
-        pattern += DigitWidths[static_cast<std::size_t>(digits[i] - '0')].Widths;
+        append(DigitWidths[static_cast<std::size_t>(digits[i] - '0')].Widths);
     }
-    return pattern;
+    return std::string(buffer.data(), length);
 }
 
 } // namespace Barcode
