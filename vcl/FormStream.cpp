@@ -120,7 +120,13 @@ std::string Shown(std::string_view text)
     return shown;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Shown(text) + "'"; }
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '\'');
+    quoted += Shown(text);
+    quoted += '\'';
+    return quoted;
+}
 
 std::string LimitText() { return std::to_string(MaxFormValueBytes) + " bytes"; }
 

@@ -29,7 +29,7 @@ struct Disconnect {
   void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-int Fail(const char* what, std::string_view detail = {}) {
+int Fail(const char* what, std::string_view detail = "") {
   std::fprintf(stderr, "CloseWindow: %s%.*s\n", what, static_cast<int>(detail.size()), detail.data());
   return 1;
 }
