@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -213,6 +215,27 @@ void ConnectMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 
 } // namespace
 
+namespace {
+
+// Qt takes a factor given in QT_SCALE_FACTOR as it stands, past the rounding
+// policy; a fractional one would give bars of unequal device widths and blur
+// the band, so it is rounded to a whole factor before Qt reads it.
+void RoundScaleFactorSetting()
+{
+    const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+    if (asked.isEmpty())
+        return;
+    bool ok = false;
+    const double factor = asked.toDouble(&ok);
+    if (!ok || !std::isfinite(factor) || factor <= 0)
+        return;   // Qt ignores what it cannot read
+    const double whole = std::max(1.0, std::round(std::min(factor, 64.0)));
+    if (whole != factor)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(static_cast<int>(whole)));
+}
+
+} // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() { Shutdown(); }
@@ -226,6 +249,7 @@ void TApplication::Initialize()
     CheckDisplayNamed();
     // Whole scale factors only, so every module of a bar is whole device pixels.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    RoundScaleFactorSetting();
     ConnectMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(ConnectMessageHandler);
     Qt_ = std::make_unique<QApplication>(ArgumentCount, Arguments);

@@ -387,8 +387,17 @@ HIGH_DPI_SCALE = 2
 
 
 def case_high_dpi(s, program):
+    check_scaled_window(s, program, str(HIGH_DPI_SCALE))
+
+
+def case_high_dpi_fractional(s, program):
+    # A fractional factor is rounded to a whole one, so bars stay whole device pixels.
+    check_scaled_window(s, program, "1.5")
+
+
+def check_scaled_window(s, program, asked):
     k = HIGH_DPI_SCALE
-    s.start([program], env={"QT_SCALE_FACTOR": str(k)})
+    s.start([program], env={"QT_SCALE_FACTOR": asked})
     # Qt scales the whole screen's logical geometry, so the designed position doubles with the size.
     if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
         raise TestFailure(f"at scale {k} the window is at {s.origin} size {s.size}, expected "
@@ -470,7 +479,7 @@ CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.start
 NEEDS_NO_SERVER = {"no_display"}
 ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display"}
 # At scale 2 the window reaches device x 702 + 2090 = 2792 and y 408 + 1288 = 1696.
-SCREENS = {"high_dpi": (2900, 1800)}
+SCREENS = {"high_dpi": (2900, 1800), "high_dpi_fractional": (2900, 1800)}
 
 
 def run(name, program, artifacts):
