@@ -45,7 +45,14 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, NewLineEdit()) {}
 
 std::string TEdit::Text() const { return LineEdit(*this).text().toStdString(); }
 
-void TEdit::SetText(const std::string& text) { LineEdit(*this).setText(QString::fromStdString(text)); }
+void TEdit::SetText(const std::string& text)
+{
+    // A text the program puts in shows from its beginning, as in a native
+    // edit box; Qt would leave the caret, and the view, at its end.
+    QLineEdit& edit = LineEdit(*this);
+    edit.setText(QString::fromStdString(text));
+    edit.setCursorPosition(0);
+}
 
 const TClassInfo& TEdit::StaticClassInfo()
 {

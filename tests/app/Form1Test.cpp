@@ -100,6 +100,8 @@ TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndDrawsNothing)
     EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
     EXPECT_EQ(Form->Edit2->Text(), "01234567890");
     EXPECT_TRUE(Surface().Image().isNull());
+    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->cursorPosition(), 0)
+        << "the new pattern shows from its beginning";
 
     Form->Button1->Click();
     const std::vector<TRun> row = Row(300, 1045);
@@ -151,7 +153,8 @@ TEST_F(TForm1Test, TimerTicksFromTheEventLoopMoveTheDrawingLeft)
 TEST_F(TForm1Test, SurfaceIsInDevicePixelsAtTheScreensWholeScaleFactor)
 {
     const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
-    const int scale = asked.isEmpty() ? 1 : asked.toInt();
+    // A fractional factor is rounded to a whole one at start-up.
+    const int scale = asked.isEmpty() ? 1 : std::max(1, qRound(asked.toDouble()));
     EXPECT_EQ(Surface().Scale(), scale);
     Form->Button1->Click();
     EXPECT_EQ(Surface().Image().size(), QSize(1045, 644) * scale);
