@@ -1,6 +1,7 @@
 #include "Encoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Barcode {
 
@@ -25,31 +26,42 @@ bool IsDigit(char c)
     return value >= '0' && value <= '9';
 }
 
+// Copies a piece whose size is known here, so that each copy is one store.
+template <std::size_t Size>
+char* Put(char* out, std::string_view piece)
+{
+    std::memcpy(out, piece.data(), Size);
+    return out + Size;
+}
+
+char* PutDigits(char* out, std::string_view digits)
+{
+    for (char c : digits)
+        out = Put<DigitElements>(out, DigitWidths[static_cast<std::size_t>(c - '0')].Widths);
+    return out;
+}
+
 } // namespace
 
 std::string EncodeDigits(std::string_view digits)
 {
-    // Built in a fixed buffer of the longest pattern and copied out once: the
-    // encoder runs on every click, and growing a string piece by piece costs
-    // several times the encoding itself.
-    std::array<char, MostPatternLength> buffer{};
-    std::size_t length = 0;
-    const auto append = [&](std::string_view piece) {
-        std::copy(piece.begin(), piece.end(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
-        length += piece.size();
-    };
+    // The first character that is not a digit ends the encoding.
+    std::size_t count = 0;
+    while (count < MostDigits && count < digits.size() && IsDigit(digits[count]))
+        ++count;
 
-    append(StartGuard);
-    for (std::size_t i = 0; i < MostDigits; ++i) {
-        // The centre guard goes in as soon as six digits are encoded, whether
-        // a seventh follows or not.
-        if (i == DigitsBeforeCentre)
-            append(CentreGuard);
-        if (i >= digits.size() || !IsDigit(digits[i]))
-            break;
-        append(DigitWidths[static_cast<std::size_t>(digits[i] - '0')].Widths);
+    // Built in a buffer of the longest pattern and copied out once: growing a
+    // string piece by piece costs several times the encoding itself.
+    char buffer[MostPatternLength];
+    char* out = Put<StartGuard.size()>(buffer, StartGuard);
+    out = PutDigits(out, digits.substr(0, std::min(count, DigitsBeforeCentre)));
+    // The centre guard is there as soon as six digits are, whether a seventh
+    // follows or not.
+    if (count >= DigitsBeforeCentre) {
+        out = Put<CentreGuard.size()>(out, CentreGuard);
+        out = PutDigits(out, digits.substr(DigitsBeforeCentre, count - DigitsBeforeCentre));
     }
-    return std::string(buffer.data(), length);
+    return std::string(buffer, out);
 }
 
 } // namespace Barcode
