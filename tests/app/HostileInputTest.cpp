@@ -1,0 +1,394 @@
+// What a user can throw at the window: a mebibyte pasted into a field,
+// characters from other scripts and controls in among the digits, and a storm
+// of clicks while the bars scroll. Each must leave exactly the field texts and
+// the pixels that the same actions give on ordinary input.
+
+#include "AppTest.h"
+#include "Encoder.h"
+#include "Renderer.h"
+#include "../support/PixelRuns.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr Vcl::TColor White = 0xFFFFFF;
+constexpr Vcl::TColor Black = 0x000000;
+// Left alone by a fresh draw; never a colour the program paints.
+constexpr Vcl::TColor Unpainted = 0xFE00FE00;
+constexpr int BandRows[] = {Barcode::BandTop, 300, Barcode::BandBottom - 1};
+
+std::string PseudoRandomText(std::size_t size, std::string_view alphabet, std::uint32_t seed)
+{
+    std::minstd_rand random(seed);
+    std::string text(size, ' ');
+    for (char& c : text)
+        c = alphabet[random() % alphabet.size()];
+    return text;
+}
+
+// Qt's plain UTF-8 conversion drops a byte order mark at the very start.
+QString FromUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QLineEdit& LineEdit(const Vcl::TEdit& edit) { return static_cast<QLineEdit&>(*edit.Handle()); }
+
+// Replaces the field's text by pasting `text` from the clipboard, as Ctrl+A
+// Ctrl+V does.
+void Paste(const Vcl::TEdit& edit, const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(FromUtf8(text));
+    QWidget* field = edit.Handle();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Row y of `device` from x 0 to `to`, as runs.
+std::vector<TRun> DeviceRuns(const Vcl::TBitmapDevice& device, int y, int to)
+{
+    std::vector<TRun> runs;
+    for (const TestSupport::TRun& run : TestSupport::RowRuns(device, y, 0, to))
+        runs.push_back({run.Begin, run.End, run.Color});
+    return runs;
+}
+
+// Row y of the window surface where `expected` was painted; Unpainted
+// elsewhere, so what earlier frames left there is not compared.
+std::vector<TRun> SurfaceRunsWhere(const Vcl::TWindowSurface& surface, int y, const std::vector<TRun>& expected)
+{
+    std::vector<TRun> runs;
+    for (const TRun& run : expected) {
+        if (run.Color == Unpainted) {
+            runs.push_back(run);
+            continue;
+        }
+        std::vector<TRun> actual = SurfaceRuns(surface, y, run.End);
+        for (TRun& part : actual) {
+            if (part.End <= run.Begin)
+                continue;
+            part.Begin = std::max(part.Begin, run.Begin);
+            if (!runs.empty() && runs.back().Color == part.Color && runs.back().End == part.Begin)
+                runs.back().End = part.End;
+            else
+                runs.push_back(part);
+        }
+    }
+    return runs;
+}
+
+const std::vector<TRun> WholeBandUnpainted{{0, 1045, Unpainted}};
+
+TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Characters)
+{
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    const std::string pattern = PseudoRandomText(std::size_t{1} << 20, "1234", 1);
+    Paste(*Form->Edit1, pattern);
+    const std::string kept = Form->Edit1->Text();
+    ASSERT_EQ(kept.size(), pattern.size());
+    EXPECT_TRUE(kept == pattern) << "the pasted text is kept whole";
+
+    QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+    Vcl::TBitmapDevice fresh(1045, Barcode::BandBottom, Undrawn);
+    Vcl::TCanvas canvas(fresh);
+    Barcode::DrawPattern(std::string_view(pattern).substr(0, Barcode::MostElements), 0, canvas);
+    for (const int y : BandRows)
+        EXPECT_EQ(Row(y, 1045), DeviceRuns(fresh, y, 1045)) << "row " << y;
+    EXPECT_TRUE(Form->Edit1->Text() == pattern) << "drawing leaves the text as it was";
+}
+
+struct TPastedDigits {
+    const char* Case;
+    std::string Leading;   // followed by pseudo-random digits up to a mebibyte
+    std::string Encoded;
+};
+
+void PrintTo(const TPastedDigits& pasted, std::ostream* os) { *os << pasted.Case; }
+
+class TPastedDigitsTest : public TForm1Test, public ::testing::WithParamInterface<TPastedDigits> {};
+
+TEST_P(TPastedDigitsTest, MebibytePastedIntoTheDigitsFieldIsKeptAndEncodesItsLeadingDigits)
+{
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    const TPastedDigits& pasted = GetParam();
+    const std::size_t size = std::size_t{1} << 20;
+    const std::string digits = pasted.Leading + PseudoRandomText(size - pasted.Leading.size(), "0123456789", 2);
+    Paste(*Form->Edit2, digits);
+    const std::string kept = Form->Edit2->Text();
+    ASSERT_EQ(kept.size(), size);
+    EXPECT_TRUE(kept == digits) << "the pasted text is kept whole";
+
+    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    EXPECT_EQ(Form->Edit1->Text(), pasted.Encoded);
+    EXPECT_TRUE(Form->Edit2->Text() == digits);
+}
+
+const TPastedDigits PastedDigits[] = {
+    {"ThirteenDigitsAndMore", "0123456789012",
+     "111321122212122141111321231111111114131212133112321122212122"},
+    {"SevenDigitsThenASign", "0123456-", "111321122212122141111321231111111114"},
+    {"LetterFirst", "x", "111"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pasted, TPastedDigitsTest, ::testing::ValuesIn(PastedDigits),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
+// How a character gets into a field.
+enum class TEntry {
+    Set,      // SetText, as the program itself writes a field
+    Pasted,   // typed digits around it, the character pasted at the cursor
+    Typed,    // typed digits around it, the character typed as one key
+};
+
+struct TForeignCharacter {
+    const char* Case;
+    std::string_view Utf8;
+    bool Typeable;   // a key can type it: Qt takes key text only when it is printable
+};
+
+struct TForeignEntry {
+    TForeignCharacter Character;
+    TEntry Entry;
+};
+
+const TForeignCharacter ForeignCharacters[] = {
+    {"ArabicIndicThree", "\u0663", true},
+    {"ExtendedArabicIndicThree", "\u06F3", true},
+    {"FullWidthThree", "\uFF13", true},
+    {"DevanagariThree", "\u0969", true},
+    {"SuperscriptTwo", "\u00B2", true},
+    {"Emoji", "\U0001F600", true},
+    {"Tab", "\t", false},
+    {"StartOfHeading", "\x01", false},
+    {"Delete", "\x7F", false},
+    {"Nul", std::string_view("\0", 1), false},
+    {"RightToLeftMark", "\u200F", false},
+    {"RightToLeftOverride", "\u202E", false},
+    {"ByteOrderMark", "\uFEFF", false},
+    {"CombiningAcute", "\u0301", true},
+    {"CombiningKeycap", "\u20E3", true},
+};
+
+std::vector<TForeignEntry> ForeignEntries()
+{
+    std::vector<TForeignEntry> entries;
+    for (const TForeignCharacter& character : ForeignCharacters)
+        for (const TEntry entry : {TEntry::Set, TEntry::Pasted, TEntry::Typed})
+            if (entry != TEntry::Typed || character.Typeable)
+                entries.push_back({character, entry});
+    return entries;
+}
+
+class TForeignCharacterTest : public TForm1Test, public ::testing::WithParamInterface<TForeignEntry> {
+protected:
+    // Puts before + the character + after into the field; returns that text.
+    std::string Enter(Vcl::TEdit& edit, const std::string& before, const std::string& after)
+    {
+        const TForeignEntry& param = GetParam();
+        const std::string character(param.Character.Utf8);
+        const std::string whole = before + character + after;
+        QWidget* field = edit.Handle();
+        switch (param.Entry) {
+        case TEntry::Set:
+            edit.SetText(whole);
+            return whole;
+        case TEntry::Pasted:
+            LineEdit(edit).clear();
+            QTest::keyClicks(field, QString::fromStdString(before));
+            QGuiApplication::clipboard()->setText(FromUtf8(character));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case TEntry::Typed:
+            LineEdit(edit).clear();
+            QTest::keyClicks(field, QString::fromStdString(before));
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, FromUtf8(character),
+                                Qt::NoModifier);
+            break;
+        }
+        QTest::keyClicks(field, QString::fromStdString(after));
+        return whole;
+    }
+};
+
+TEST_P(TForeignCharacterTest, EndsTheEncodingOfTheDigitsField)
+{
+    const std::string text = Enter(*Form->Edit2, "01234", "56789");
+    ASSERT_EQ(Form->Edit2->Text(), text) << "the field holds the character";
+    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    EXPECT_EQ(Form->Edit1->Text(), "11132112221212214111132") << "five digits, no centre guard";
+}
+
+TEST_P(TForeignCharacterTest, EndsThePatternOfThePatternField)
+{
+    const std::string text = Enter(*Form->Edit1, "1112", "3234");
+    ASSERT_EQ(Form->Edit1->Text(), text) << "the field holds the character";
+    QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+    const std::vector<TRun> fourElements{
+        {0, 40, White}, {40, 44, Black}, {44, 48, White}, {48, 52, Black}, {52, 60, White}, {60, 600, Undrawn}};
+    for (const int y : BandRows)
+        EXPECT_EQ(Row(y), fourElements) << "row " << y;
+}
+
+std::string ForeignEntryName(const TForeignEntry& entry)
+{
+    static constexpr const char* Entries[] = {"Set", "Pasted", "Typed"};
+    return std::string(entry.Character.Case) + Entries[static_cast<int>(entry.Entry)];
+}
+void PrintTo(const TForeignEntry& entry, std::ostream* os) { *os << ForeignEntryName(entry); }
+
+INSTANTIATE_TEST_SUITE_P(Foreign, TForeignCharacterTest, ::testing::ValuesIn(ForeignEntries()),
+                         [](const auto& info) { return ForeignEntryName(info.param); });
+
+// What the clicks so far should have left: the running state, StartX, the
+// field texts, and what the last paints put on the band.
+struct TModel {
+    struct TDraw {
+        std::string Pattern;
+        std::int32_t StartX;
+    };
+
+    bool Running = false;
+    std::int32_t StartX = 0;
+    std::string Edit1;
+    std::string Edit2;
+    std::optional<TDraw> LastDraw;
+    bool StartBlockAfterDraw = false;
+    int TicksWhileStopped = 0;
+
+    void Draw()
+    {
+        LastDraw = TDraw{Edit1, StartX};
+        StartBlockAfterDraw = false;
+    }
+    void Toggle()
+    {
+        Running = !Running;
+        StartX = Running ? 500 : 0;
+        if (Running)
+            StartBlockAfterDraw = true;
+    }
+    void Tick()
+    {
+        if (!Running) {
+            ++TicksWhileStopped;
+            return;
+        }
+        --StartX;
+        Draw();
+    }
+
+    // Row y of the band as a fresh draw of the last frame (and the start
+    // block, if it came later) leaves it; Unpainted where neither reaches.
+    std::vector<TRun> Band(int y, int width) const
+    {
+        Vcl::TBitmapDevice fresh(width, Barcode::BandBottom, Unpainted);
+        Vcl::TCanvas canvas(fresh);
+        if (LastDraw)
+            Barcode::DrawPattern(LastDraw->Pattern, LastDraw->StartX, canvas);
+        if (StartBlockAfterDraw) {
+            canvas.Pen().SetColor(Aqua);
+            canvas.Brush().SetColor(Aqua);
+            canvas.Rectangle(1, Barcode::BandTop, 500, Barcode::BandBottom);
+        }
+        return DeviceRuns(fresh, y, width);
+    }
+};
+
+TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
+{
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+
+    TModel model;
+    model.Edit1 = Form->Edit1->Text();
+    model.Edit2 = Form->Edit2->Text();
+    int presses = 0;
+    // The real timer ticks in between as well; the model follows every tick.
+    const Vcl::TNotifyEvent step = Form->Timer1->OnTimer();
+    Form->Timer1->SetOnTimer([&](Vcl::TObject* sender) {
+        model.Tick();
+        step(sender);
+    });
+
+    const auto check = [&](int event) {
+        SCOPED_TRACE("after event " + std::to_string(event));
+        EXPECT_EQ(Form->Timer1->Enabled(), presses % 2 == 1) << presses << " presses of <<<<<";
+        EXPECT_EQ(Form->Timer1->Running(), Form->Timer1->Enabled());
+        EXPECT_EQ(Barcode::StartX, model.StartX);
+        EXPECT_EQ(model.TicksWhileStopped, 0);
+        EXPECT_EQ(Form->Edit1->Text(), model.Edit1);
+        EXPECT_EQ(Form->Edit2->Text(), model.Edit2);
+        for (const int y : BandRows) {
+            const std::vector<TRun> expected = model.Band(y, 1045);
+            if (expected != WholeBandUnpainted) {
+                EXPECT_EQ(SurfaceRunsWhere(Surface(), y, expected), expected) << "row " << y;
+            }
+        }
+    };
+
+    std::minstd_rand random(20240611);
+    constexpr int Events = 4000;
+    for (int event = 1; event <= Events; ++event) {
+        switch (random() % 16) {
+        case 0: case 1: case 2: case 3:
+            QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+            model.Draw();
+            break;
+        case 4: case 5:
+            QTest::mouseClick(Form->Button2->Handle(), Qt::LeftButton);
+            ++presses;
+            model.Toggle();
+            break;
+        case 6: case 7:
+            QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+            model.Edit1 = Barcode::EncodeDigits(model.Edit2);
+            break;
+        case 8: case 9: case 10: case 11: case 12:
+            // A tick as the event loop delivers it, when the timer is on.
+            if (Form->Timer1->Running())
+                Form->Timer1->Timer();
+            break;
+        case 13: {
+            QWidget* field = Form->Edit2->Handle();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            model.Edit2 = PseudoRandomText(random() % 16, "0123456789x", static_cast<std::uint32_t>(random()));
+            QTest::keyClicks(field, QString::fromStdString(model.Edit2));
+            break;
+        }
+        case 14:
+            model.Edit1 = PseudoRandomText(random() % 40, "123450", static_cast<std::uint32_t>(random()));
+            Form->Edit1->SetText(model.Edit1);
+            break;
+        default:
+            QCoreApplication::processEvents();
+            break;
+        }
+        if (event % 250 == 0 || event == Events) {
+            QCoreApplication::processEvents();
+            check(event);
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(presses, 100);
+}
+
+} // namespace
