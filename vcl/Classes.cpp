@@ -45,12 +45,6 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     return nullptr;
 }
 
-const TClassInfo& TComponent::StaticClassInfo()
-{
-    static const TClassInfo info{"TComponent", &TObject::StaticClassInfo(), nullptr, {}, {}, {}};
-    return info;
-}
-
-const TClassInfo& TComponent::ClassType() const { return StaticClassInfo(); }
+VCL_DEFINE_CLASS(TComponent, TObject, nullptr, {})
 
 } // namespace Vcl

@@ -5,10 +5,17 @@
 
 #include "TypeInfo.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Vcl {
+
+// What a component is in the middle of, as bits.
+using TComponentState = std::uint8_t;
+// Its layout is streaming in: its properties are only recorded, and Loaded()
+// puts them into effect once the whole layout has been read.
+constexpr TComponentState csLoading = 1;
 
 class TObject {
 public:
@@ -39,9 +46,16 @@ public:
     // that one as its parent window, anything else ignores it.
     virtual void SetParentComponent(TComponent*) {}
 
-    // Runs once a layout has been streamed into the component and everything
-    // it names exists.
-    virtual void Loaded() {}
+    TComponentState ComponentState() const { return ComponentState_; }
+    bool IsLoading() const { return (ComponentState_ & csLoading) != 0; }
+
+    // The reader marks the root and every component it creates as loading
+    // before it sets their first property...
+    void Loading() { ComponentState_ |= csLoading; }
+    // ...and runs this once the whole layout has been read and everything it
+    // names exists. Overrides call it first, so that what they put into effect
+    // is no longer deferred.
+    virtual void Loaded() { ComponentState_ &= static_cast<TComponentState>(~csLoading); }
 
     const TClassInfo& ClassType() const override;
     static const TClassInfo& StaticClassInfo();
@@ -54,6 +68,7 @@ protected:
 private:
     std::string Name_;
     TComponent* Owner_;
+    TComponentState ComponentState_ = 0;
     std::vector<TComponent*> Components_;
 };
 

@@ -24,7 +24,8 @@ TControl::TControl(TComponent* owner, QWidget* widget)
 {
     Font_.OnChange = [this] {
         ParentFont_ = false;
-        ApplyFont();
+        if (!IsLoading())
+            ApplyFont();
     };
 }
 
@@ -63,7 +64,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     Top_ = top;
     Width_ = std::max(width, 0);
     Height_ = std::max(height, 0);
-    ApplyBounds();
+    if (!IsLoading())
+        ApplyBounds();
 }
 
 void TControl::ApplyBounds()
@@ -72,27 +74,43 @@ void TControl::ApplyBounds()
         widget->setGeometry(Left_, Top_, Width_, Height_);
 }
 
+// Every font and palette a widget is given goes down to all its children and
+// is resolved again there, so each is given only when it differs from the last.
 void TControl::ApplyFont()
 {
     QWidget* widget = Handle();
     if (!widget)
         return;
-    if (ParentFont_ && Parent_)
-        InheritFont(*widget);
-    else
+    if (ParentFont_ && Parent_) {
+        // A widget that was never given a font of its own inherits already.
+        if (FontShown_)
+            InheritFont(*widget);
+        FontShown_ = false;
+    } else if (!FontShown_ || !(ShownFont_ == Font_)) {
         Vcl::ApplyFont(*widget, Font_);
+        ShownFont_.Assign(Font_);
+        FontShown_ = true;
+    }
+}
+
+// The copy is made at once, loading or not, so that Font.* properties a layout
+// sets after ParentFont = True change the parent's font, not the default one.
+void TControl::FollowParentFont()
+{
+    if (!ParentFont_ || !Parent_)
+        return;
+    // Assigning the parent's font would clear ParentFont again.
+    auto onChange = std::move(Font_.OnChange);
+    Font_.Assign(Parent_->Font());
+    Font_.OnChange = std::move(onChange);
 }
 
 void TControl::SetParentFont(bool parentFont)
 {
-    if (parentFont && Parent_) {
-        // Assigning the parent's font would clear ParentFont again.
-        auto onChange = std::move(Font_.OnChange);
-        Font_.Assign(Parent_->Font());
-        Font_.OnChange = std::move(onChange);
-    }
     ParentFont_ = parentFont;
-    ApplyFont();
+    FollowParentFont();
+    if (!IsLoading())
+        ApplyFont();
 }
 
 void TControl::SetParent(TWinControl* parent)
@@ -100,16 +118,45 @@ void TControl::SetParent(TWinControl* parent)
     Parent_ = parent;
     if (QWidget* widget = Handle()) {
         widget->setParent(parent ? parent->Handle() : nullptr);
-        ApplyBounds();
-        if (parent)
-            widget->show();
+        if (!IsLoading()) {
+            ApplyBounds();
+            if (parent)
+                widget->show();
+        }
     }
     SetParentFont(ParentFont_);
+}
+
+// Parents are loaded before the controls inside them, so a ParentFont copy
+// taken here is of the parent's final font.
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    FollowParentFont();
+    if (QWidget* widget = Handle()) {
+        ApplyBounds();
+        ApplyFont();
+        if (Parent_)
+            widget->show();
+    }
 }
 
 void TControl::SetParentComponent(TComponent* parent)
 {
     SetParent(dynamic_cast<TWinControl*>(parent));
+}
+
+void TWinControl::SetTabOrder(int tabOrder)
+{
+    TabOrder_ = tabOrder;
+    if (Parent() && !IsLoading() && !Parent()->IsLoading())
+        Parent()->ApplyTabOrder();
+}
+
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    ApplyTabOrder();
 }
 
 void TWinControl::ApplyTabOrder()
@@ -182,21 +229,7 @@ const TPropInfo WinControlProperties[] = {
 
 } // namespace
 
-const TClassInfo& TControl::StaticClassInfo()
-{
-    static const TClassInfo info{"TControl", &TComponent::StaticClassInfo(), nullptr, ControlProperties, {}, {}};
-    return info;
-}
-
-const TClassInfo& TControl::ClassType() const { return StaticClassInfo(); }
-
-const TClassInfo& TWinControl::StaticClassInfo()
-{
-    static const TClassInfo info{"TWinControl", &TControl::StaticClassInfo(), nullptr, WinControlProperties,
-                                 {}, {}};
-    return info;
-}
-
-const TClassInfo& TWinControl::ClassType() const { return StaticClassInfo(); }
+VCL_DEFINE_CLASS(TControl, TComponent, nullptr, ControlProperties)
+VCL_DEFINE_CLASS(TWinControl, TControl, nullptr, WinControlProperties)
 
 } // namespace Vcl

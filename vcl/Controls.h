@@ -2,7 +2,8 @@
 // Controls: components with a window of the window system behind them.
 // Bounds are in pixels of the parent's client area (for a form, of the
 // screen); a control shows its text in its own font or, with ParentFont, in
-// its parent's.
+// its parent's. While a layout streams in (csLoading) bounds, font and tab
+// order are only recorded; Loaded() gives them to the window once.
 
 #include "Classes.h"
 #include "Fonts.h"
@@ -47,6 +48,8 @@ public:
     void SetParent(TWinControl* parent);
     void SetParentComponent(TComponent* parent) override;
 
+    void Loaded() override;
+
     // The window behind the control, for the layer and its tests.
     QWidget* Handle() const;
 
@@ -60,6 +63,9 @@ protected:
     void ApplyFont();
 
 private:
+    // With ParentFont, Font() holds a copy of the parent's.
+    void FollowParentFont();
+
     struct TWidgetHolder;
     std::unique_ptr<TWidgetHolder> Widget_;
     int Left_ = 0;
@@ -68,6 +74,10 @@ private:
     int Height_ = 0;
     TFont Font_;
     bool ParentFont_ = true;
+    // The font last given to the window, so that the same one is not given
+    // again; only when FontShown_.
+    TFont ShownFont_;
+    bool FontShown_ = false;
     TWinControl* Parent_ = nullptr;
 };
 
@@ -75,7 +85,9 @@ private:
 class TWinControl : public TControl {
 public:
     int TabOrder() const { return TabOrder_; }
-    void SetTabOrder(int tabOrder) { TabOrder_ = tabOrder; }
+    void SetTabOrder(int tabOrder);
+
+    void Loaded() override;
 
     const TClassInfo& ClassType() const override;
     static const TClassInfo& StaticClassInfo();

@@ -37,10 +37,19 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
 
 bool TTimer::Running() const { return Timer_->isActive(); }
 
+void TTimer::Loaded()
+{
+    TComponent::Loaded();
+    UpdateTimer();
+}
+
 // Starting over on every change, as the component library's timer does, so a
-// new interval or a re-enable counts from now.
+// new interval or a re-enable counts from now. A timer whose layout is still
+// streaming in starts once it is all there.
 void TTimer::UpdateTimer()
 {
+    if (IsLoading())
+        return;
     Timer_->stop();
     if (Enabled_ && Interval_ > 0 && OnTimer_)
         Timer_->start(Interval_);
@@ -71,13 +80,6 @@ const TPropInfo TimerProperties[] = {
 
 } // namespace
 
-const TClassInfo& TTimer::StaticClassInfo()
-{
-    static const TClassInfo info{"TTimer", &TComponent::StaticClassInfo(), &CreateInstance<TTimer>,
-                                 TimerProperties, {}, {}};
-    return info;
-}
-
-const TClassInfo& TTimer::ClassType() const { return StaticClassInfo(); }
+VCL_DEFINE_CLASS(TTimer, TComponent, &CreateInstance<TTimer>, TimerProperties)
 
 } // namespace Vcl

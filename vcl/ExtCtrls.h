@@ -27,6 +27,8 @@ public:
     // One tick, as the message loop delivers it.
     void Timer();
 
+    void Loaded() override;
+
     const TClassInfo& ClassType() const override;
     static const TClassInfo& StaticClassInfo();
 

@@ -4,7 +4,7 @@
 #include "FormReader.h"
 #include "StdCtrls.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <array>
 
@@ -26,10 +26,14 @@ void ReadFormResource(TComponent& root)
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    QFile resource(QStringLiteral(":/") + QString::fromStdString(name));
-    if (!resource.open(QIODevice::ReadOnly))
+    // Straight from the resource, without a file device's buffering and copy.
+    const QResource resource(QStringLiteral(":/") + QString::fromStdString(name));
+    if (!resource.isValid())
         throw EResNotFound("resource " + name + " not found");
-    const QByteArray layout = resource.readAll();
+    // Null for a folder of resources, and for data that does not unpack.
+    const QByteArray layout = resource.uncompressedData();
+    if (layout.isNull())
+        throw EResNotFound("resource " + name + " cannot be read");
     ReadComponent(root, std::string_view(layout.constData(), static_cast<std::size_t>(layout.size())),
                   RegisteredClasses());
 }

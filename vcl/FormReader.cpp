@@ -1,5 +1,7 @@
 #include "FormReader.h"
 
+#include <vector>
+
 namespace Vcl {
 
 namespace {
@@ -26,8 +28,8 @@ const TClassInfo& FindClass(const TFormObject& object, std::span<const TClassInf
     throw EReadError(object.Line, object.ClassName, "unknown class " + object.ClassName);
 }
 
-void ReadChild(TComponent& root, const TFormObject& object, std::span<const TClassInfo* const> classes,
-               TReader& reader)
+TComponent& ReadChild(TComponent& root, const TFormObject& object, std::span<const TClassInfo* const> classes,
+                      TReader& reader)
 {
     const TClassInfo& rootClass = root.ClassType();
     const TClassInfo& info = FindClass(object, classes);
@@ -46,10 +48,12 @@ void ReadChild(TComponent& root, const TFormObject& object, std::span<const TCla
                          object.Name + " cannot hold component " + object.Children.front().Name);
 
     TComponent* component = info.Create(&root);
+    component->Loading();
     component->SetName(object.Name);
     component->SetParentComponent(&root);
     field->Set(root, component);
     ReadProperties(*component, object, reader);
+    return *component;
 }
 
 // A field left empty would be a null pointer in the first event that uses it.
@@ -83,16 +87,20 @@ void ReadComponent(TComponent& root, std::string_view layout, std::span<const TC
         throw EReadError(tree.Line, tree.ClassName,
                          "the layout is of class " + tree.ClassName + ", not " + Described(rootClass));
 
+    // Holders before what they hold, so that a control following its
+    // parent's font copies the parent's final one.
+    std::vector<TComponent*> loaded{&root};
+    loaded.reserve(tree.Children.size() + 1);
     TReader reader(root);
+    root.Loading();
     root.SetName(tree.Name);
     ReadProperties(root, tree, reader);
     for (const TFormObject& child : tree.Children)
-        ReadChild(root, child, classes, reader);
+        loaded.push_back(&ReadChild(root, child, classes, reader));
     CheckFieldsFilled(root, tree);
 
-    for (int i = 0; i < root.ComponentCount(); ++i)
-        root.Components(i)->Loaded();
-    root.Loaded();
+    for (TComponent* component : loaded)
+        component->Loaded();
 }
 
 } // namespace Vcl

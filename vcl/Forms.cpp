@@ -63,12 +63,23 @@ private:
     TForm& Form_;
 };
 
+namespace {
+
+void ShowWindowColor(QWidget& window, TColor color)
+{
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, ToQColor(color, QApplication::palette()));
+    window.setPalette(palette);
+}
+
+} // namespace
+
 TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow(*this))
 {
     Surface_ = std::make_unique<TWindowSurface>(*Handle());
     Canvas_ = std::make_unique<TCanvas>(*Surface_);
     ApplyFont();
-    SetColor(Color_);
+    ShowWindowColor(*Handle(), Color_);
 }
 
 TForm::~TForm()
@@ -84,20 +95,19 @@ void TForm::SetCaption(std::string caption)
     Handle()->setWindowTitle(QString::fromStdString(Caption_));
 }
 
+// A layout mostly names the colour the form already has, and every new
+// palette is resolved again in the window and all its controls.
 void TForm::SetColor(TColor color)
 {
+    if (color == Color_)
+        return;
     Color_ = color;
-    QWidget& window = *Handle();
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, ToQColor(Color_, QApplication::palette()));
-    window.setPalette(palette);
+    ShowWindowColor(*Handle(), Color_);
 }
 
 void TForm::Show() { Handle()->show(); }
 void TForm::Close() { Handle()->close(); }
 bool TForm::Visible() const { return Handle()->isVisible(); }
-
-void TForm::Loaded() { ApplyTabOrder(); }
 
 // Before a window manager has framed the window its frame is unknown (none at
 // all without a window manager), so the client area starts at the outer size

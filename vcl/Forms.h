@@ -39,8 +39,6 @@ public:
     void Close();
     bool Visible() const;
 
-    void Loaded() override;
-
     const TClassInfo& ClassType() const override;
     static const TClassInfo& StaticClassInfo();
 

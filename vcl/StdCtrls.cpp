@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <utility>
 
 namespace Vcl {
 
@@ -43,10 +44,22 @@ const TPropInfo ButtonProperties[] = {
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, NewLineEdit()) {}
 
-std::string TEdit::Text() const { return LineEdit(*this).text().toStdString(); }
+std::string TEdit::Text() const
+{
+    if (TextPending_)
+        return PendingText_;
+    return LineEdit(*this).text().toStdString();
+}
 
+// The field lays its text out again for every new font, so a layout's text
+// waits for the layout's font.
 void TEdit::SetText(const std::string& text)
 {
+    if (IsLoading()) {
+        PendingText_ = text;
+        TextPending_ = true;
+        return;
+    }
     // A text the program puts in shows from its beginning, as in a native
     // edit box; Qt would leave the caret, and the view, at its end.
     QLineEdit& edit = LineEdit(*this);
@@ -54,14 +67,16 @@ void TEdit::SetText(const std::string& text)
     edit.setCursorPosition(0);
 }
 
-const TClassInfo& TEdit::StaticClassInfo()
+void TEdit::Loaded()
 {
-    static const TClassInfo info{"TEdit", &TWinControl::StaticClassInfo(), &CreateInstance<TEdit>,
-                                 EditProperties, {}, {}};
-    return info;
+    TWinControl::Loaded();
+    if (TextPending_) {
+        TextPending_ = false;
+        SetText(std::exchange(PendingText_, {}));
+    }
 }
 
-const TClassInfo& TEdit::ClassType() const { return StaticClassInfo(); }
+VCL_DEFINE_CLASS(TEdit, TWinControl, &CreateInstance<TEdit>, EditProperties)
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton)
 {
@@ -77,13 +92,6 @@ void TButton::SetCaption(const std::string& caption)
 
 void TButton::Click() { DispatchEvent(OnClick, this); }
 
-const TClassInfo& TButton::StaticClassInfo()
-{
-    static const TClassInfo info{"TButton", &TWinControl::StaticClassInfo(), &CreateInstance<TButton>,
-                                 ButtonProperties, {}, {}};
-    return info;
-}
-
-const TClassInfo& TButton::ClassType() const { return StaticClassInfo(); }
+VCL_DEFINE_CLASS(TButton, TWinControl, &CreateInstance<TButton>, ButtonProperties)
 
 } // namespace Vcl

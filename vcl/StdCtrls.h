@@ -16,8 +16,14 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
+    void Loaded() override;
+
     const TClassInfo& ClassType() const override;
     static const TClassInfo& StaticClassInfo();
+
+private:
+    std::string PendingText_;
+    bool TextPending_ = false;
 };
 
 class TButton : public TWinControl {

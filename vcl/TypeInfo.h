@@ -55,6 +55,17 @@ struct TClassInfo {
     const TMethodInfo* FindMethod(std::string_view name) const;
 };
 
+// Defines Class::StaticClassInfo() and Class::ClassType(), which the class
+// declares, so that the name a layout gives the class is its own, spelt once.
+// Create is null for a class that layouts do not create by name.
+#define VCL_DEFINE_CLASS(Class, Base, Create, Properties)                                      \
+    const ::Vcl::TClassInfo& Class::StaticClassInfo()                                          \
+    {                                                                                          \
+        static const ::Vcl::TClassInfo info{#Class, &Base::StaticClassInfo(), Create, Properties, {}, {}}; \
+        return info;                                                                           \
+    }                                                                                          \
+    const ::Vcl::TClassInfo& Class::ClassType() const { return StaticClassInfo(); }
+
 // Creation by name for the class registry: new T(owner), owned by owner.
 template <class T>
 TComponent* CreateInstance(TComponent* owner)

@@ -6,11 +6,13 @@
 
 #include "FormReader.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
-
+#include <map>
 #include <string>
 
 namespace {
@@ -142,6 +144,130 @@ TEST_F(TForm1Test, LayoutValuesReachTheComponents)
     EXPECT_EQ(fresh.Button1->AccessibleName(), "Crtaj");
     EXPECT_EQ(fresh.Button1->AccessibleDescription(), "") << "the description comes from the layout alone";
     EXPECT_EQ(fresh.Button2->AccessibleDescription(), "Starts or stops moving the bars to the left");
+}
+
+// Edit2's font as the real layout gives it, for the cases below to rewrite.
+const std::string Edit2Font = "    Font.Charset = DEFAULT_CHARSET\n    Font.Color = clWindowText\n"
+                              "    Font.Height = -32\n    Font.Name = 'MS Sans Serif'\n    Font.Style = []\n"
+                              "    ParentFont = False\n    TabOrder = 3";
+
+struct TFontOrder {
+    const char* Case;
+    std::string Edit2Lines;   // in place of Edit2Font
+    bool ParentFont;
+    int PixelSize;
+    bool Bold;
+    friend std::ostream& operator<<(std::ostream& os, const TFontOrder& order) { return os << order.Case; }
+};
+
+// The form's font is 15 pixels here, so that what a field inherits differs
+// from the default font and from the field's own 32 pixels.
+const TFontOrder FontOrders[] = {
+    {"OwnFontThenParentFontFalse", Edit2Font, false, 32, false},
+    {"OwnFontThenParentFontTrue", "    Font.Height = -32\n    ParentFont = True\n    TabOrder = 3", true, 15, false},
+    // A font property after ParentFont = True changes the parent's font, not
+    // the default one, and ends ParentFont.
+    {"ParentFontTrueThenStyle", "    ParentFont = True\n    Font.Style = [fsBold]\n    TabOrder = 3", false, 15, true},
+    {"NoFontAtAll", "    TabOrder = 3", true, 15, false},
+};
+
+class TFontOrderTest : public TForm1Test, public ::testing::WithParamInterface<TFontOrder> {};
+
+TEST_P(TFontOrderTest, FieldShowsTheFontTheLayoutEndsWith)
+{
+    const TFontOrder& order = GetParam();
+    std::string layout = RealLayout();
+    layout.replace(layout.find("Font.Height = -11"), 17, "Font.Height = -15");
+    const std::size_t at = layout.find(Edit2Font);
+    ASSERT_NE(at, std::string::npos);
+    layout.replace(at, Edit2Font.size(), order.Edit2Lines);
+
+    TForm1 fresh(nullptr);
+    Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
+    EXPECT_EQ(fresh.Edit2->ParentFont(), order.ParentFont);
+    EXPECT_EQ(fresh.Edit2->Font().Height(), -order.PixelSize);
+    EXPECT_EQ(fresh.Edit2->Font().Style() == Vcl::fsBold, order.Bold);
+    const QFont shown = fresh.Edit2->Handle()->font();
+    EXPECT_EQ(shown.pixelSize(), order.PixelSize);
+    EXPECT_EQ(shown.bold(), order.Bold);
+    EXPECT_EQ(shown.styleHint(), QFont::SansSerif);
+    EXPECT_EQ(fresh.Edit1->Handle()->font().pixelSize(), 32) << "the other fields keep their own";
+    EXPECT_EQ(fresh.Handle()->font().pixelSize(), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TFontOrderTest, ::testing::ValuesIn(FontOrders),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
+// Counts the font changes each widget is told of.
+class TFontChangeCounter : public QObject {
+public:
+    TFontChangeCounter() { QApplication::instance()->installEventFilter(this); }
+    ~TFontChangeCounter() override { QApplication::instance()->removeEventFilter(this); }
+    std::map<const QObject*, int> Counts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            ++Counts[watched];
+        return false;
+    }
+};
+
+// Each Font.* line of a control used to give its window a font of its own,
+// which Qt then resolved and sent down again; while loading, the window gets
+// the finished font once.
+TEST_F(TForm1Test, LoadingGivesEachWindowItsFontOnce)
+{
+    TForm1 fresh(nullptr);
+    TFontChangeCounter counter;
+    Vcl::ReadComponent(fresh, RealLayout(), Vcl::RegisteredClasses());
+    for (const Vcl::TWinControl* control :
+         std::vector<Vcl::TWinControl*>{fresh.Edit1, fresh.Button1, fresh.Button2, fresh.Edit2, fresh.Button3}) {
+        SCOPED_TRACE(control->Name());
+        // One for taking the form's font on joining it, one for its own.
+        EXPECT_LE(counter.Counts[control->Handle()], 2);
+        EXPECT_EQ(control->Handle()->font().pixelSize(), 32);
+    }
+    EXPECT_EQ(counter.Counts[fresh.Handle()], 0) << "the form was created with the layout's font";
+}
+
+TEST_F(TForm1Test, LayoutFieldTextShowsFromItsBeginning)
+{
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->cursorPosition(), 0);
+    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit2->Handle())->cursorPosition(), 0);
+}
+
+// A timer the layout enables starts once the whole layout is in, with the
+// handler the layout binds to it.
+TEST_F(TForm1Test, TimerEnabledInTheLayoutRunsAfterLoading)
+{
+    std::string layout = RealLayout();
+    layout.replace(layout.find("Enabled = False"), 15, "Enabled = True");
+    TForm1 fresh(nullptr);
+    Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
+    EXPECT_TRUE(fresh.Timer1->Running());
+    EXPECT_FALSE(Form->Timer1->Running());
+}
+
+// The next widget that Tab can reach; the form itself takes no focus.
+QWidget* NextTabStop(QWidget* widget)
+{
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget && next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    return next;
+}
+
+// Outside loading a new tab order takes effect at once.
+TEST_F(TForm1Test, TabOrderSetByTheProgramReordersTheFocusChain)
+{
+    Form->Button2->SetTabOrder(10);
+    const std::vector<Vcl::TWinControl*> expected{Form->Edit1, Form->Button1, Form->Edit2, Form->Button3,
+                                                  Form->Button2, Form->Edit1};
+    for (std::size_t i = 1; i < expected.size(); ++i)
+        EXPECT_EQ(NextTabStop(expected[i - 1]->Handle()), expected[i]->Handle()) << "after " << expected[i - 1]->Name();
 }
 
 } // namespace
