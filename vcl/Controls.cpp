@@ -44,7 +44,7 @@ std::string TControl::AccessibleName() const
 void TControl::SetAccessibleName(const std::string& name)
 {
     if (QWidget* widget = Handle())
-        widget->setAccessibleName(QString::fromStdString(name));
+        widget->setAccessibleName(ToQString(name));
 }
 
 std::string TControl::AccessibleDescription() const
@@ -55,7 +55,7 @@ std::string TControl::AccessibleDescription() const
 void TControl::SetAccessibleDescription(const std::string& description)
 {
     if (QWidget* widget = Handle())
-        widget->setAccessibleDescription(QString::fromStdString(description));
+        widget->setAccessibleDescription(ToQString(description));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

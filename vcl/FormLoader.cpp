@@ -2,6 +2,7 @@
 
 #include "ExtCtrls.h"
 #include "FormReader.h"
+#include "QtBridge.h"
 #include "StdCtrls.h"
 
 #include <QResource>
@@ -27,7 +28,7 @@ void ReadFormResource(TComponent& root)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     // Straight from the resource, without a file device's buffering and copy.
-    const QResource resource(QStringLiteral(":/") + QString::fromStdString(name));
+    const QResource resource(QStringLiteral(":/") + ToQString(name));
     if (!resource.isValid())
         throw EResNotFound("resource " + name + " not found");
     // Null for a folder of resources, and for data that does not unpack.

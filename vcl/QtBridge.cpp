@@ -2,12 +2,19 @@
 
 #include "ColorNames.h"
 
+#include <QStringDecoder>
 #include <QWidget>
 
 #include <array>
 #include <string_view>
 
 namespace Vcl {
+
+QString ToQString(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 namespace {
 
@@ -62,7 +69,7 @@ QFont ToQFont(const TFont& font)
             aliased = true;
         }
     if (!aliased)
-        result.setFamily(QString::fromStdString(font.Name()));
+        result.setFamily(ToQString(font.Name()));
     // The cell height of a positive Height includes the leading, which only the
     // font itself knows; its pixel size is the nearest the window system offers.
     if (font.Height() < 0)

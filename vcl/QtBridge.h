@@ -8,10 +8,18 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QString>
+
+#include <string_view>
 
 class QWidget;
 
 namespace Vcl {
+
+// The layer's 8-bit texts are UTF-8. Unlike QString::fromStdString this keeps
+// a byte order mark at the very start as the character it is, so a text set
+// and read back is the same text.
+QString ToQString(std::string_view utf8);
 
 // System colours come from the palette, so they follow the desktop's theme.
 QColor ToQColor(TColor color, const QPalette& palette);

@@ -2,6 +2,7 @@
 
 #include "FormReader.h"
 #include "Forms.h"
+#include "QtBridge.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +64,7 @@ void TEdit::SetText(const std::string& text)
     // A text the program puts in shows from its beginning, as in a native
     // edit box; Qt would leave the caret, and the view, at its end.
     QLineEdit& edit = LineEdit(*this);
-    edit.setText(QString::fromStdString(text));
+    edit.setText(ToQString(text));
     edit.setCursorPosition(0);
 }
 
@@ -87,7 +88,7 @@ std::string TButton::Caption() const { return PushButton(*this).text().toStdStri
 
 void TButton::SetCaption(const std::string& caption)
 {
-    PushButton(*this).setText(QString::fromStdString(caption));
+    PushButton(*this).setText(ToQString(caption));
 }
 
 void TButton::Click() { DispatchEvent(OnClick, this); }

@@ -256,6 +256,23 @@ void PrintTo(const TForeignEntry& entry, std::ostream* os) { *os << ForeignEntry
 INSTANTIATE_TEST_SUITE_P(Foreign, TForeignCharacterTest, ::testing::ValuesIn(ForeignEntries()),
                          [](const auto& info) { return ForeignEntryName(info.param); });
 
+// A byte order mark at the very start is a character like any other: the
+// fields keep it, and it ends the encoding and the pattern at once.
+TEST_F(TForm1Test, TextsBeginningWithAByteOrderMarkAreKeptWhole)
+{
+    const std::string digits = "\uFEFF0123";
+    const std::string pattern = "\uFEFF1112";
+    Form->Edit2->SetText(digits);
+    Form->Edit1->SetText(pattern);
+    EXPECT_EQ(Form->Edit2->Text(), digits);
+    EXPECT_EQ(Form->Edit1->Text(), pattern);
+
+    Form->Button1->Click();
+    EXPECT_EQ(Row(300), (std::vector<TRun>{{0, 40, White}, {40, 600, Undrawn}}));
+    Form->Button3->Click();
+    EXPECT_EQ(Form->Edit1->Text(), "111");
+}
+
 // What the clicks so far should have left: the running state, StartX, the
 // field texts, and what the last paints put on the band.
 struct TModel {
