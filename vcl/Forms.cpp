@@ -32,8 +32,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        // The region, not its bounding rectangle: only that needs painting.
         QPainter painter(this);
-        Form_.Surface_->Paint(painter, event->rect());
+        Form_.Surface_->Paint(painter, event->region());
     }
 
     bool event(QEvent* event) override

@@ -4,6 +4,7 @@
 // both just devices, so everything drawn here can be checked pixel by pixel
 // without a display.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,6 +41,13 @@ struct TRect {
     bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// Sets `height` rows of `width` 32-bit pixels to `value`, the first pixel at
+// `first` and each row `stride` pixels after the one before. Every device
+// keeps its pixels this way. A bar is a few pixels wide and many rows high, so
+// what costs is going from row to row, not the pixels: this is the one place
+// that is made fast, and each device's FillRect is a call to it.
+void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t value);
 
 // Something a canvas can paint on. FillRect is only ever given a non-empty
 // rectangle that already lies inside [0, Width()) x [0, Height()).

@@ -3,34 +3,75 @@
 #include "QtBridge.h"
 #include "SysUtils.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Vcl {
+
+TWindowSurface::TWindowSurface(QWidget& window) : Window_(window)
+{
+    Window_.installEventFilter(this);
+    // Paint() covers every pixel it is given, the background included, so the
+    // window need not fill what is about to be copied over.
+    Window_.setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 int TWindowSurface::Width() const { return Window_.width(); }
 int TWindowSurface::Height() const { return Window_.height(); }
 
-int TWindowSurface::Scale() const
+int TWindowSurface::WindowScale() const
 {
     // Fractional factors are rounded away at start-up; this guards the rest.
     return std::max(1, static_cast<int>(std::lround(Window_.devicePixelRatioF())));
 }
 
-// Grows the image to cover the whole client area at the current scale,
-// keeping every pixel drawn so far where it was.
-void TWindowSurface::Reserve()
+int TWindowSurface::Scale() const
 {
-    const int scale = Scale();
-    const int oldScale = Image_.isNull() ? scale : static_cast<int>(std::lround(Image_.devicePixelRatio()));
-    const QSize oldSize = Image_.isNull() ? QSize(0, 0) : Image_.size() / oldScale;
-    const QSize size = oldSize.expandedTo(QSize(Width(), Height()));
-    if (!Image_.isNull() && size == oldSize && scale == oldScale)
+    if (!Image_.isNull())
+        return ImageScale_;
+    return KnownScale_ != 0 ? KnownScale_ : WindowScale();
+}
+
+// The window's scale changes only with its screen, or when it is first shown
+// on one; until a draw needs it again, the image keeps the scale it has and
+// the painter scales it.
+bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &Window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            KnownScale_ = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Makes sure the image holds `rect` at the window's scale. When it has to
+// change, it grows to the whole client area, keeping every pixel drawn so far
+// where it was.
+void TWindowSurface::Reserve(const TRect& rect)
+{
+    if (KnownScale_ == 0)
+        KnownScale_ = WindowScale();
+    const int scale = KnownScale_;
+    if (!Image_.isNull() && scale == ImageScale_ && rect.Right <= ImageArea_.width() &&
+        rect.Bottom <= ImageArea_.height())
         return;
 
+    const QSize size = ImageArea_.expandedTo(QSize(std::max(Width(), rect.Right), std::max(Height(), rect.Bottom)));
     QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw Exception("not enough memory for a window of " + std::to_string(size.width()) + " x " +
@@ -42,33 +83,56 @@ void TWindowSurface::Reserve()
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // Without smooth transformation, whole-number factors on both sides
         // make every old pixel a block of new ones.
-        painter.drawImage(QRect(QPoint(0, 0), oldSize), Image_);
+        painter.drawImage(QRect(QPoint(0, 0), ImageArea_), Image_);
     }
     Image_ = std::move(image);
+    ImageScale_ = scale;
+    ImageArea_ = size;
+}
+
+// Whatever the canvas draws is opaque. Only system colours need the palette.
+std::uint32_t TWindowSurface::PixelOf(TColor color) const
+{
+    if ((color & clSystemColor) != 0)
+        return ToQColor(color, Window_.palette()).rgb();
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
-    Reserve();
+    Reserve(rect);
+    const std::ptrdiff_t scale = ImageScale_;
+    // QImage rows of 32-bit pixels are whole pixels long.
+    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + rect.Top * scale * stride + rect.Left * scale;
+    FillPixels(first, stride, static_cast<int>(rect.Width() * scale), static_cast<int>(rect.Height() * scale),
+               PixelOf(color));
+
     const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
-    {
-        // The image's device pixel ratio maps canvas pixels to whole blocks.
-        QPainter painter(&Image_);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, ToQColor(color, Window_.palette()));
-    }
+    Drawn_ += area;
     Window_.update(area);
 }
 
-void TWindowSurface::Paint(QPainter& painter, const QRect& area) const
+void TWindowSurface::Paint(QPainter& painter, const QRegion& area) const
 {
-    if (Image_.isNull())
+    const QBrush background = Window_.palette().brush(Window_.backgroundRole());
+    for (const QRect& part : area - Drawn_)
+        painter.fillRect(part, background);
+    const QRegion shown = area & Drawn_;
+    if (shown.isEmpty())
         return;
-    const int scale = static_cast<int>(std::lround(Image_.devicePixelRatio()));
-    const QRect covered = area & QRect(QPoint(0, 0), Image_.size() / scale);
-    if (covered.isEmpty())
-        return;
-    painter.drawImage(covered, Image_, QRect(covered.topLeft() * scale, covered.size() * scale));
+    // Every drawn pixel is opaque, so copying gives what blending would, for
+    // less. Read as an opaque format, the same pixels are what the window's
+    // backing store holds, so the painter copies rows instead of converting
+    // them; the view shares the image's memory.
+    const QImage opaque(Image_.constBits(), Image_.width(), Image_.height(), Image_.bytesPerLine(),
+                        QImage::Format_RGB32);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const int scale = ImageScale_;
+    for (const QRect& part : shown)
+        painter.drawImage(part, opaque, QRect(part.topLeft() * scale, part.size() * scale));
+    painter.restore();
 }
 
 } // namespace Vcl

@@ -211,6 +211,67 @@ TEST_F(TForm1Test, EachRectangleRepaintsOnlyItsOwnArea)
     EXPECT_NE(ColorOf(shown.pixel(5 * scale, 300 * scale)), Aqua);
 }
 
+// Row y of what the window shows from x 0 to `to`, as runs in canvas pixels,
+// with the window's background read as Undrawn. Each canvas pixel must show
+// as one uniform block of device pixels.
+std::vector<TRun> ShownRuns(QWidget& window, int y, int to)
+{
+    const QImage shown = window.grab(QRect(0, y, to, 1)).toImage();
+    const int scale = static_cast<int>(shown.devicePixelRatio());
+    const QRgb background = window.palette().color(QPalette::Window).rgb();
+    std::vector<TRun> runs;
+    for (int x = 0; x < to; ++x) {
+        const QRgb pixel = shown.pixel(x * scale, 0);
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                if (shown.pixel(x * scale + dx, dy) != pixel)
+                    ADD_FAILURE() << "canvas pixel (" << x << ", " << y << ") shows more than one colour";
+        const Vcl::TColor color = pixel == background ? Undrawn : ColorOf(pixel);
+        if (!runs.empty() && runs.back().Color == color)
+            runs.back().End = x + 1;
+        else
+            runs.push_back({x, x + 1, color});
+    }
+    return runs;
+}
+
+TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfterAResize)
+{
+    // Widths of one to six pixels, gaps between them and a rectangle outlined
+    // in another colour: what the window shows must be the surface, pixel
+    // for pixel, with the background wherever nothing was drawn.
+    Vcl::TCanvas& canvas = Form->Canvas();
+    int x = 5;
+    for (int width = 1; width <= 6; ++width) {
+        const Vcl::TColor color = width % 2 == 0 ? Black : Aqua;
+        canvas.Pen().SetColor(color);
+        canvas.Brush().SetColor(color);
+        canvas.Rectangle(x, 250, x + width, 350);
+        x += width + 2;
+    }
+    canvas.Pen().SetColor(Black);
+    canvas.Brush().SetColor(White);
+    canvas.Rectangle(60, 260, 70, 340);
+    const std::vector<TRun> expected{
+        {0, 5, Undrawn},    {5, 6, Aqua},      {6, 8, Undrawn},   {8, 10, Black},   {10, 12, Undrawn},
+        {12, 15, Aqua},     {15, 17, Undrawn}, {17, 21, Black},   {21, 23, Undrawn}, {23, 28, Aqua},
+        {28, 30, Undrawn},  {30, 36, Black},   {36, 60, Undrawn}, {60, 61, Black},  {61, 69, White},
+        {69, 70, Black},    {70, 80, Undrawn},
+    };
+    ASSERT_EQ(Row(300, 80), expected) << "the surface itself";
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), expected);
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 260, 80)[13], (TRun{60, 70, Black})) << "the top edge";
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 249, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
+
+    Form->Handle()->resize(20, 300);
+    std::vector<TRun> narrowed(expected.begin(), expected.begin() + 7);
+    narrowed.push_back({17, 20, Black});
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 20), narrowed);
+    Form->Handle()->resize(1045, 644);
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), expected) << "a resize keeps what was drawn";
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 500, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
+}
+
 TEST_F(TForm1Test, FocusMovesInTabOrder)
 {
     Form->Show();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace Vcl;
 
@@ -104,6 +107,37 @@ TEST(Rectangle, ExtremeCoordinatesClipWithoutOverflow)
     EXPECT_EQ(Draw(Max, Max, Min, Min), Rows(6, "bbbbbbbb"));
     EXPECT_EQ(Draw(Max - 1, 0, Max, 6), Rows(6, "........"));
     EXPECT_EQ(Draw(Min, 0, Min + 1, 6), Rows(6, "........"));
+}
+
+// The fill writes rows in blocks of four pixels, so each width up to four
+// blocks has its own path and the last block of a row may overlap: every
+// width and height around those edges must fill exactly its own pixels.
+TEST(FillPixels, FillsExactlyTheBlockAtEveryWidthAndHeight)
+{
+    constexpr int Margin = 3;
+    constexpr std::uint32_t Guard = 0xDEADBEEF, Fill = 0x00123456;
+    for (int width = 1; width <= 21; ++width)
+        for (int height = 1; height <= 9; ++height) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+            const int stride = width + 2 * Margin;
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * (height + 2 * Margin)), Guard);
+            FillPixels(pixels.data() + Margin * stride + Margin, stride, width, height, Fill);
+            int wrong = 0;
+            for (int y = 0; y < height + 2 * Margin; ++y)
+                for (int x = 0; x < stride; ++x) {
+                    const bool inside = x >= Margin && x < Margin + width && y >= Margin && y < Margin + height;
+                    wrong += pixels[static_cast<std::size_t>(y * stride + x)] != (inside ? Fill : Guard);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+TEST(FillPixels, NothingForAnEmptyBlock)
+{
+    std::vector<std::uint32_t> pixels(16, 7);
+    FillPixels(pixels.data(), 4, 0, 4, 1);
+    FillPixels(pixels.data(), 4, 4, 0, 1);
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(16, 7));
 }
 
 TEST(GraphicsObject, ReportsEveryColourChange)
