@@ -1,12 +1,14 @@
 // The rows that need the real window, on Qt's offscreen platform: a draw onto
 // the window's surface against one fill of it, one scroll tick with the repaint
-// it asks for against the draw alone, and creating the window from TFORM1
-// against building the same six widgets by hand in plain Qt.
+// it asks for against the draw alone, creating the window from TFORM1
+// against building the same six widgets by hand in plain Qt, and reading the
+// layout alone.
 
 #include "DrawPair.h"
 #include "PlainWindow.h"
 #include "Ratios.h"
 
+#include "FormStream.h"
 #include "Forms.h"
 #include "Scrolling.h"
 #include "Unit1.h"
@@ -18,13 +20,16 @@
 #include <QEvent>
 #include <QObject>
 #include <QPaintEvent>
+#include <QResource>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -127,6 +132,24 @@ void BM_CreateFormFromResource(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CreateFormFromResource);
+
+// The reader's share of that creation: the program's own layout, already
+// unpacked from TFORM1, turned into its tree, which is then destroyed.
+void BM_ReadFormStream(benchmark::State& state)
+{
+    const QByteArray layout = QResource(QStringLiteral(":/TFORM1")).uncompressedData();
+    if (layout.isEmpty()) {
+        state.SkipWithError("the program carries no layout TFORM1");
+        return;
+    }
+    const std::string_view text(layout.constData(), static_cast<std::size_t>(layout.size()));
+    for (auto _ : state) {
+        Vcl::TFormObject tree = Vcl::ReadFormStream(text);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * layout.size());
+}
+BENCHMARK(BM_ReadFormStream);
 
 void BM_CreatePlainQtWidgets(benchmark::State& state)
 {

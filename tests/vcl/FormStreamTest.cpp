@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(FormStream, StringValue, testing::Values(
     TStringCase{"#1114111", "\xF4\x8F\xBF\xBF"},
     TStringCase{"#0000065", "A"},
     TStringCase{"'caf\xC3\xA9'", "caf\xC3\xA9"},
+    TStringCase{"'\xC3\xA9''\xE2\x82\xAC'''#33''''", "\xC3\xA9'\xE2\x82\xAC'!'"},
+    TStringCase{"'ab'#13#10'cd'#9''", "ab\r\ncd\t"},
     TStringCase{"'tab\there'", "tab\there"},
     TStringCase{"'a' + 'b' + #33", "ab!"},
     TStringCase{"'a' +\n\n   'b' +\r\n'c'", "abc"}));
@@ -489,6 +491,19 @@ TEST(FormStreamLimits, TheLimitCountsDecodedBytes)
         twoByteCodes += "#233";
     EXPECT_EQ(DecodedString(WithValue(twoByteCodes)).size(), MaxFormValueBytes);
     ExpectTooLong(WithValue(twoByteCodes + "'x'"), 2);
+}
+
+// Whichever fault comes first in the string is the one reported.
+TEST(FormStreamLimits, ABadByteIsReportedOnlyWhenTheBytesBeforeItFit)
+{
+    const std::string full(MaxFormValueBytes, 'x');
+    ExpectTooLong(WithValue("'" + full + "x\xFF'"), 2);
+    try {
+        ReadFormStream(WithValue("'" + full + "\xFF'"));
+        ADD_FAILURE() << "a bad byte was read";
+    } catch (const EParserError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not valid UTF-8"), std::string::npos) << error.what();
+    }
 }
 
 TEST(FormStreamLimits, TheLimitCountsAllPartsOfAContinuedString)
