@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace Vcl {
 
@@ -41,11 +42,26 @@ int TWindowSurface::Scale() const
 // The window's scale changes only with its screen, or when it is first shown
 // on one; until a draw needs it again, the image keeps the scale it has and
 // the painter scales it.
+//
+// A top-level window repaints when its UpdateRequest arrives (posted by the
+// first draw's request, or sent by Qt for other reasons); the filter sees it
+// before the window acts on it, so what was held back joins that repaint. A
+// window repaints all of itself when it shows again, so showing or hiding it
+// starts afresh: should Qt ever drop a request of a hidden window, later draws
+// still ask for their own.
 bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &Window_) {
         switch (event->type()) {
+        case QEvent::UpdateRequest:
+            HandOverHeldBack();
+            break;
         case QEvent::Show:
+        case QEvent::Hide:
+            RepaintAsked_ = false;
+            HeldBack_ = QRegion();
+            KnownScale_ = 0;
+            break;
         case QEvent::ScreenChangeInternal:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
         case QEvent::DevicePixelRatioChange:
@@ -57,6 +73,28 @@ bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+// Only a top-level window gets the UpdateRequest of its own repaints; any
+// other asks for each area at once. A request while the window is hidden or
+// not updating is dropped by Qt, so it does not count as asked.
+void TWindowSurface::MarkForRepaint(const QRect& area)
+{
+    if (RepaintAsked_) {
+        HeldBack_ += area;
+        return;
+    }
+    Window_.update(area);
+    RepaintAsked_ = Window_.isWindow() && Window_.isVisible() && Window_.updatesEnabled();
+}
+
+void TWindowSurface::HandOverHeldBack()
+{
+    RepaintAsked_ = false;
+    if (HeldBack_.isEmpty())
+        return;
+    const QRegion heldBack = std::exchange(HeldBack_, QRegion());
+    Window_.update(heldBack);
 }
 
 // Makes sure the image holds `rect` at the window's scale. When it has to
@@ -110,7 +148,7 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
 
     const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
     Drawn_ += area;
-    Window_.update(area);
+    MarkForRepaint(area);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area) const
@@ -127,12 +165,14 @@ void TWindowSurface::Paint(QPainter& painter, const QRegion& area) const
     // them; the view shares the image's memory.
     const QImage opaque(Image_.constBits(), Image_.width(), Image_.height(), Image_.bytesPerLine(),
                         QImage::Format_RGB32);
-    painter.save();
+    // Only the mode changes, so setting it back is all of save() and
+    // restore() that is needed, without a copy of the painter's state.
+    const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const int scale = ImageScale_;
     for (const QRect& part : shown)
         painter.drawImage(part, opaque, QRect(part.topLeft() * scale, part.size() * scale));
-    painter.restore();
+    painter.setCompositionMode(mode);
 }
 
 } // namespace Vcl

@@ -5,6 +5,13 @@
 // copies the image where something was drawn, fills the background elsewhere
 // and does nothing else. Nothing is erased before a draw, and a resize keeps
 // what was drawn wherever the window still covers it.
+//
+// The draws of one batch (everything drawn before control goes back to the
+// event loop) share one request to the window: the first asks for its own
+// area, the others add theirs to what the surface holds back, and all of it is
+// handed to the window when the repaint that the first asked for comes due.
+// So the repaint covers exactly the union of the areas drawn, and the window
+// is asked once instead of once per rectangle.
 
 #include "Graphics.h"
 
@@ -17,8 +24,8 @@ class QWidget;
 
 namespace Vcl {
 
-// Watches its window only to learn when the scale factor may have changed, so
-// that a draw need not ask the window for it.
+// Watches its window to learn when the scale factor may have changed, so that
+// a draw need not ask the window for it, and when a repaint comes due.
 class TWindowSurface : public QObject, public TPaintDevice {
 public:
     explicit TWindowSurface(QWidget& window);
@@ -46,6 +53,8 @@ private:
     int WindowScale() const;
     void Reserve(const TRect& rect);
     std::uint32_t PixelOf(TColor color) const;
+    void MarkForRepaint(const QRect& area);
+    void HandOverHeldBack();
 
     QWidget& Window_;
     QImage Image_;
@@ -53,6 +62,10 @@ private:
     QSize ImageArea_;   // canvas pixels the image covers
     int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed
     QRegion Drawn_;
+    // Set while a repaint asked for by a draw is still to come; the areas drawn
+    // since then wait in HeldBack_ until it does.
+    bool RepaintAsked_ = false;
+    QRegion HeldBack_;
 };
 
 } // namespace Vcl

@@ -182,23 +182,35 @@ TEST_F(TForm1Test, DrawingSurvivesResizeAndTheSurfaceGrows)
 class TPaintRecorder : public QObject {
 public:
     std::vector<QRect> Painted;
+    std::vector<QRegion> Regions;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             Painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+            Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
         return false;
     }
 };
 
+// Shows the window and, once what showing it painted is done, records every
+// later paint.
+bool ShowAndRecordPaints(TForm1& form, TPaintRecorder& recorder)
+{
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(form.Handle()))
+        return false;
+    QCoreApplication::processEvents();
+    form.Handle()->installEventFilter(&recorder);
+    return true;
+}
+
 TEST_F(TForm1Test, EachRectangleRepaintsOnlyItsOwnArea)
 {
-    Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
-    QCoreApplication::processEvents();
     TPaintRecorder recorder;
-    Form->Handle()->installEventFilter(&recorder);
+    ASSERT_TRUE(ShowAndRecordPaints(*Form, recorder));
 
     Form->Canvas().Pen().SetColor(Aqua);
     Form->Canvas().Brush().SetColor(Aqua);
@@ -209,6 +221,42 @@ TEST_F(TForm1Test, EachRectangleRepaintsOnlyItsOwnArea)
     const int scale = Surface().Scale();
     EXPECT_EQ(ColorOf(shown.pixel(15 * scale, 300 * scale)), Aqua) << "the paint handler shows the surface";
     EXPECT_NE(ColorOf(shown.pixel(5 * scale, 300 * scale)), Aqua);
+}
+
+TEST_F(TForm1Test, RectanglesDrawnTogetherRepaintOnceTheirUnionAlsoAfterTheWindowWasHidden)
+{
+    TPaintRecorder recorder;
+    ASSERT_TRUE(ShowAndRecordPaints(*Form, recorder));
+    Vcl::TCanvas& canvas = Form->Canvas();
+    canvas.Pen().SetColor(Aqua);
+    canvas.Brush().SetColor(Aqua);
+
+    canvas.Rectangle(10, 200, 30, 400);
+    canvas.Rectangle(50, 220, 60, 300);
+    canvas.Rectangle(20, 390, 40, 410);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Regions.empty(), 2000);
+    QCoreApplication::processEvents();
+    const QRegion drawn = QRegion(10, 200, 20, 200) + QRegion(50, 220, 10, 80) + QRegion(20, 390, 20, 20);
+    EXPECT_EQ(recorder.Regions, std::vector<QRegion>{drawn}) << "one repaint of exactly what was drawn";
+
+    // Drawn just before the window hides: whatever became of that repaint,
+    // a draw once it shows again must still reach the screen.
+    canvas.Rectangle(100, 200, 110, 300);
+    Form->Handle()->hide();
+    QCoreApplication::processEvents();
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    QCoreApplication::processEvents();
+    recorder.Regions.clear();
+    canvas.Brush().SetColor(Black);
+    canvas.Pen().SetColor(Black);
+    canvas.Rectangle(120, 200, 130, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Regions.empty(), 2000);
+    EXPECT_TRUE(recorder.Regions.front().contains(QRect(120, 200, 10, 100)));
+    const QImage shown = Form->Handle()->grab(QRect(0, 0, 140, 310)).toImage();
+    const int scale = Surface().Scale();
+    EXPECT_EQ(ColorOf(shown.pixel(125 * scale, 250 * scale)), Black);
+    EXPECT_EQ(ColorOf(shown.pixel(105 * scale, 250 * scale)), Aqua);
 }
 
 // Row y of what the window shows from x 0 to `to`, as runs in canvas pixels,
