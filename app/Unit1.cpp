@@ -20,24 +20,24 @@ void TForm1::Timer1Timer(Vcl::TObject*)
 
 void TForm1::Button3Click(Vcl::TObject*) { Edit1->SetText(Barcode::EncodeDigits(Edit2->Text())); }
 
-const Vcl::TClassInfo& TForm1::StaticClassInfo()
-{
-    static const Vcl::TFieldInfo Fields[] = {
-        VCL_PUBLISHED_FIELD(TForm1, Edit1),
-        VCL_PUBLISHED_FIELD(TForm1, Button1),
-        VCL_PUBLISHED_FIELD(TForm1, Button2),
-        VCL_PUBLISHED_FIELD(TForm1, Timer1),
-        VCL_PUBLISHED_FIELD(TForm1, Edit2),
-        VCL_PUBLISHED_FIELD(TForm1, Button3),
-    };
-    static const Vcl::TMethodInfo Methods[] = {
-        VCL_PUBLISHED_METHOD(TForm1, Button1Click),
-        VCL_PUBLISHED_METHOD(TForm1, Button2Click),
-        VCL_PUBLISHED_METHOD(TForm1, Timer1Timer),
-        VCL_PUBLISHED_METHOD(TForm1, Button3Click),
-    };
-    static const Vcl::TClassInfo Info{"TForm1", &Vcl::TForm::StaticClassInfo(), nullptr, {}, Fields, Methods};
-    return Info;
-}
+namespace {
 
-const Vcl::TClassInfo& TForm1::ClassType() const { return StaticClassInfo(); }
+const Vcl::TFieldInfo Fields[] = {
+    VCL_PUBLISHED_FIELD(TForm1, Edit1),
+    VCL_PUBLISHED_FIELD(TForm1, Button1),
+    VCL_PUBLISHED_FIELD(TForm1, Button2),
+    VCL_PUBLISHED_FIELD(TForm1, Timer1),
+    VCL_PUBLISHED_FIELD(TForm1, Edit2),
+    VCL_PUBLISHED_FIELD(TForm1, Button3),
+};
+
+const Vcl::TMethodInfo Methods[] = {
+    VCL_PUBLISHED_METHOD(TForm1, Button1Click),
+    VCL_PUBLISHED_METHOD(TForm1, Button2Click),
+    VCL_PUBLISHED_METHOD(TForm1, Timer1Timer),
+    VCL_PUBLISHED_METHOD(TForm1, Button3Click),
+};
+
+} // namespace
+
+VCL_DEFINE_CLASS(TForm1, Vcl::TForm, .Fields = Fields, .Methods = Methods)

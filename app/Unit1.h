@@ -23,8 +23,7 @@ public:
 
     explicit TForm1(Vcl::TComponent* Owner);
 
-    const Vcl::TClassInfo& ClassType() const override;
-    static const Vcl::TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,6 @@
 // upcbars: turns decimal digits into UPC-style bars and draws them.
 
-#include "Forms.h"
+#include "Application.h"
 #include "Unit1.h"
 
 #include <exception>

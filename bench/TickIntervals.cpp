@@ -8,7 +8,7 @@
 // Prints "name value" lines: ticks (count), then mean, p95 and max of the
 // intervals between ticks, in milliseconds.
 
-#include "Forms.h"
+#include "Application.h"
 #include "Unit1.h"
 
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include "Ratios.h"
 
 #include "FormStream.h"
-#include "Forms.h"
+#include "Application.h"
 #include "Scrolling.h"
 #include "Unit1.h"
 #include "WindowSurface.h"

@@ -20,7 +20,6 @@
 namespace {
 
 using Fuzz::Check;
-using Kind = TestSupport::TRecordingCanvas::TKind;
 
 constexpr std::int64_t IntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t IntMax = std::numeric_limits<int>::max();
@@ -71,20 +70,16 @@ private:
     std::int64_t Right_;
 };
 
-void CheckCalls(const TestSupport::TRecordingCanvas& canvas, const std::vector<TExpected>& expected)
+void CheckCalls(const TestSupport::TRecordingDevice& recorder, const std::vector<TExpected>& expected)
 {
-    const auto& calls = canvas.Calls;
+    const auto& calls = recorder.Calls;
     Check(expected.size() <= 96, "at most the quiet zone and 95 elements");
-    Check(calls.size() == 3 * expected.size(), "one pen, one brush and one rectangle per element");
+    Check(calls.size() == expected.size(), "one rectangle per element");
     for (std::size_t j = 0; j < expected.size(); ++j) {
-        const auto& pen = calls[3 * j];
-        const auto& brush = calls[3 * j + 1];
-        const auto& rect = calls[3 * j + 2];
-        Check(pen.Kind == Kind::Pen && brush.Kind == Kind::Brush && rect.Kind == Kind::Rectangle,
-              "every rectangle is preceded by its pen, then its brush");
-        Check(pen.Color == expected[j].Color && brush.Color == expected[j].Color,
-              "white quiet zone, then black for even elements and white for odd");
-        const Vcl::TRect& r = rect.Rect;
+        const auto& call = calls[j];
+        Check(call.Pen == expected[j].Color && call.Brush == expected[j].Color,
+              "white quiet zone, then black for even elements and white for odd, pen and brush alike");
+        const Vcl::TRect& r = call.Rect;
         Check(r.Top == 200 && r.Bottom == 400, "every rectangle spans rows 200..400");
         Check(r.Left == Clamped(expected[j].Left) && r.Right == Clamped(expected[j].Right),
               "each rectangle starts where the last ended and is as wide as its element");
@@ -131,9 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto expected = ExpectedRectangles(pattern, start);
     TSpanDevice span(expected.front().Left, expected.back().Right);
-    TestSupport::TRecordingCanvas canvas(span);
+    TestSupport::TRecordingDevice recorder(span);
+    Vcl::TCanvas canvas(recorder);
     Barcode::DrawPattern(pattern, start, canvas);
-    CheckCalls(canvas, expected);
+    CheckCalls(recorder, expected);
     CheckPixels(pattern, start, expected);
     return 0;
 }

@@ -3,6 +3,8 @@
 // runs of one colour in canvas pixels.
 
 #include "Scrolling.h"
+#include "Application.h"
+#include "FormResource.h"
 #include "Unit1.h"
 #include "WindowSurface.h"
 

@@ -15,8 +15,8 @@ TEST_F(TForm1Test, ExceptionFromClickIsShownAndTheLoopGoesOn)
 {
     Form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
-    Form->Button1->OnClick = [](Vcl::TObject*) { throw Vcl::Exception("cannot draw"); };
-    Form->Button3->OnClick = [](Vcl::TObject*) { throw std::runtime_error("cannot encode"); };
+    Form->Button1->SetOnClick([](Vcl::TObject*) { throw Vcl::Exception("cannot draw"); });
+    Form->Button3->SetOnClick([](Vcl::TObject*) { throw std::runtime_error("cannot encode"); });
 
     QEventLoop loop;
     bool wentOn = false;

@@ -4,6 +4,7 @@
 
 #include "AppTest.h"
 
+#include "ClassRegistry.h"
 #include "FormReader.h"
 
 #include <QApplication>

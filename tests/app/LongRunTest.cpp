@@ -82,9 +82,6 @@ TEST_F(TForm1Test, StartXHoldsAtTheBottomOfItsRangeWhileTheDrawsGoOn)
     const QImage before = Surface().Image().copy();
     ASSERT_FALSE(before.isNull());
 
-    // Every element of every draw sets the pen once.
-    int penSettings = 0;
-    Form->Canvas().Pen().OnChange = [&] { ++penSettings; };
     Barcode::StartX = Bottom + 3;
     std::vector<std::int32_t> seen;
     for (int tick = 0; tick < 10; ++tick) {
@@ -92,12 +89,10 @@ TEST_F(TForm1Test, StartXHoldsAtTheBottomOfItsRangeWhileTheDrawsGoOn)
         seen.push_back(Barcode::StartX);
     }
     Form->Button1->Click();
-    Form->Canvas().Pen().OnChange = nullptr;
 
     EXPECT_EQ(seen, (std::vector<std::int32_t>{Bottom + 2, Bottom + 1, Bottom, Bottom, Bottom, Bottom, Bottom,
                                                Bottom, Bottom, Bottom}));
     EXPECT_EQ(Barcode::StartX, Bottom) << "Generisi draws where StartX is and moves nothing";
-    EXPECT_EQ(penSettings, 11 * 17) << "quiet zone and 16 elements in each of 11 draws";
     EXPECT_TRUE(Surface().Image() == before) << "every draw is wholly clipped";
     EXPECT_TRUE(Form->Timer1->Enabled());
     EXPECT_TRUE(Form->Timer1->Running());

@@ -132,36 +132,32 @@ TEST(DrawPattern, DrawingTwiceChangesNothing)
     EXPECT_EQ(once.Pixels(), twice.Pixels());
 }
 
-TEST(DrawPattern, SetsPenThenBrushBeforeEveryRectangleInTheElementsColour)
+TEST(DrawPattern, DrawsEveryRectangleInTheElementsColourWithPenAndBrushAlike)
 {
     Vcl::TBitmapDevice device(DeviceWidth, DeviceHeight);
-    TestSupport::TRecordingCanvas canvas(device);
+    TestSupport::TRecordingDevice recorder(device);
+    Vcl::TCanvas canvas(recorder);
     // Widths in every order, so a colour that followed the width would show.
     DrawPattern("1234432114233241", 0, canvas);
 
-    using K = TestSupport::TRecordingCanvas::TKind;
-    ASSERT_EQ(canvas.Calls.size(), 3u * 17u);
+    ASSERT_EQ(recorder.Calls.size(), 17u);
     for (std::size_t r = 0; r < 17; ++r) {
         const Vcl::TColor expected = r == 0 ? W : ((r - 1) % 2 == 0 ? B : W);
-        const auto& pen = canvas.Calls[3 * r];
-        const auto& brush = canvas.Calls[3 * r + 1];
-        const auto& rect = canvas.Calls[3 * r + 2];
-        EXPECT_EQ(pen.Kind, K::Pen) << "rectangle " << r;
-        EXPECT_EQ(brush.Kind, K::Brush) << "rectangle " << r;
-        EXPECT_EQ(rect.Kind, K::Rectangle) << "rectangle " << r;
-        EXPECT_EQ(pen.Color, expected) << "rectangle " << r;
-        EXPECT_EQ(brush.Color, expected) << "rectangle " << r;
-        EXPECT_EQ(rect.Rect.Top, 200);
-        EXPECT_EQ(rect.Rect.Bottom, 400);
+        const auto& call = recorder.Calls[r];
+        EXPECT_EQ(call.Pen, expected) << "rectangle " << r;
+        EXPECT_EQ(call.Brush, expected) << "rectangle " << r;
+        EXPECT_EQ(call.Rect.Top, 200);
+        EXPECT_EQ(call.Rect.Bottom, 400);
     }
 }
 
 TEST(DrawPattern, NeverMoreThan96Rectangles)
 {
     Vcl::TBitmapDevice device(10, 10);
-    TestSupport::TRecordingCanvas canvas(device);
+    TestSupport::TRecordingDevice recorder(device);
+    Vcl::TCanvas canvas(recorder);
     DrawPattern(std::string(1000, '4'), 0, canvas);
-    const auto rects = canvas.Rectangles();
+    const auto rects = recorder.Rectangles();
     ASSERT_EQ(rects.size(), 96u);
     EXPECT_EQ(rects.back(), (Vcl::TRect{40 + 94 * 16, 200, 40 + 95 * 16, 400}));
 }
@@ -175,10 +171,11 @@ TEST(DrawPattern, StartValuesAtTheEndsOfTheRange)
     constexpr auto Max = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t start : {Min, Min + 1, Min + 1000, Max - 1520, Max - 40, Max - 1, Max}) {
         Vcl::TBitmapDevice device(DeviceWidth, DeviceHeight);
-        TestSupport::TRecordingCanvas canvas(device);
+        TestSupport::TRecordingDevice recorder(device);
+        Vcl::TCanvas canvas(recorder);
         DrawPattern(std::string(95, '4'), start, canvas);
 
-        const auto rects = canvas.Rectangles();
+        const auto rects = recorder.Rectangles();
         ASSERT_EQ(rects.size(), 96u) << start;
         EXPECT_EQ(rects.front().Left, start);
         for (std::size_t i = 1; i < rects.size(); ++i) {

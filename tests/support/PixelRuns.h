@@ -45,39 +45,39 @@ inline bool RowsAlike(const Vcl::TBitmapDevice& device, int top, int bottom)
     return true;
 }
 
-// A canvas that remembers every pen and brush change and every rectangle, in
-// the order they happen.
-class TRecordingCanvas : public Vcl::TCanvas {
+// A device in front of another that remembers every rectangle the canvas hands
+// it, with its pen and brush, and draws it on the device behind.
+class TRecordingDevice : public Vcl::TPaintDevice {
 public:
-    enum class TKind { Pen, Brush, Rectangle };
     struct TCall {
-        TKind Kind;
-        Vcl::TColor Color;      // Pen, Brush
-        Vcl::TRect Rect;        // Rectangle
+        Vcl::TRect Rect;
+        Vcl::TColor Pen;
+        Vcl::TColor Brush;
     };
 
-    explicit TRecordingCanvas(Vcl::TPaintDevice& device) : Vcl::TCanvas(device)
-    {
-        Pen().OnChange = [this] { Calls.push_back({TKind::Pen, Pen().Color(), {}}); };
-        Brush().OnChange = [this] { Calls.push_back({TKind::Brush, Brush().Color(), {}}); };
-    }
+    explicit TRecordingDevice(Vcl::TPaintDevice& target) : Target_(target) {}
 
-    void Rectangle(int X1, int Y1, int X2, int Y2) override
+    int Width() const override { return Target_.Width(); }
+    int Height() const override { return Target_.Height(); }
+    void FillRect(const Vcl::TRect& rect, Vcl::TColor color) override { Target_.FillRect(rect, color); }
+    void Rectangle(const Vcl::TRect& rect, Vcl::TColor pen, Vcl::TColor brush) override
     {
-        Calls.push_back({TKind::Rectangle, 0, {X1, Y1, X2, Y2}});
-        Vcl::TCanvas::Rectangle(X1, Y1, X2, Y2);
+        Calls.push_back({rect, pen, brush});
+        Vcl::TPaintDevice::Rectangle(rect, pen, brush);
     }
 
     std::vector<Vcl::TRect> Rectangles() const
     {
         std::vector<Vcl::TRect> rects;
         for (const auto& call : Calls)
-            if (call.Kind == TKind::Rectangle)
-                rects.push_back(call.Rect);
+            rects.push_back(call.Rect);
         return rects;
     }
 
     std::vector<TCall> Calls;
+
+private:
+    Vcl::TPaintDevice& Target_;
 };
 
 } // namespace TestSupport

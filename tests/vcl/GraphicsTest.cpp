@@ -140,16 +140,4 @@ TEST(FillPixels, NothingForAnEmptyBlock)
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(16, 7));
 }
 
-TEST(GraphicsObject, ReportsEveryColourChange)
-{
-    TBitmapDevice device(1, 1);
-    TCanvas canvas(device);
-    int changes = 0;
-    canvas.Pen().OnChange = [&] { ++changes; };
-    canvas.Pen().SetColor(Red);
-    canvas.Pen().SetColor(Red);
-    EXPECT_EQ(changes, 2);
-    EXPECT_EQ(canvas.Pen().Color(), Red);
-}
-
 } // namespace

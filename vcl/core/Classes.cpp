@@ -6,7 +6,7 @@ namespace Vcl {
 
 const TClassInfo& TObject::StaticClassInfo()
 {
-    static const TClassInfo info{"TObject", nullptr, nullptr, {}, {}, {}};
+    static const TClassInfo info{.Name = "TObject"};
     return info;
 }
 
@@ -14,8 +14,10 @@ const TClassInfo& TObject::ClassType() const { return StaticClassInfo(); }
 
 TComponent::TComponent(TComponent* owner) : Owner_(owner)
 {
-    if (Owner_)
+    if (Owner_) {
         Owner_->Components_.push_back(this);
+        Owner_->Notification(this, TOperation::opInsert);
+    }
 }
 
 TComponent::~TComponent()
@@ -24,6 +26,7 @@ TComponent::~TComponent()
     if (Owner_) {
         auto& siblings = Owner_->Components_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        Owner_->Notification(this, TOperation::opRemove);
     }
 }
 
@@ -33,6 +36,7 @@ void TComponent::DestroyComponents()
         TComponent* component = Components_.back();
         Components_.pop_back();
         component->Owner_ = nullptr;
+        Notification(component, TOperation::opRemove);
         delete component;
     }
 }
@@ -45,6 +49,6 @@ TComponent* TComponent::FindComponent(std::string_view name) const
     return nullptr;
 }
 
-VCL_DEFINE_CLASS(TComponent, TObject, nullptr, {})
+VCL_DEFINE_CLASS(TComponent, TObject)
 
 } // namespace Vcl

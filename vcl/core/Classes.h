@@ -17,6 +17,9 @@ using TComponentState = std::uint8_t;
 // puts them into effect once the whole layout has been read.
 constexpr TComponentState csLoading = 1;
 
+// What Notification tells an owner of a component it owns.
+enum class TOperation { opInsert, opRemove };
+
 class TObject {
 public:
     TObject() = default;
@@ -57,10 +60,14 @@ public:
     // is no longer deferred.
     virtual void Loaded() { ComponentState_ &= static_cast<TComponentState>(~csLoading); }
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 
 protected:
+    // Called on the owner when a component it owns joins it (before the
+    // component's own constructor has run) or leaves it (once the component
+    // is no longer of its class): only the component's identity may be used.
+    virtual void Notification(TComponent*, TOperation) {}
+
     // Destroys the owned components now, newest first. Classes whose members
     // the owned components depend on call it from their own destructor.
     void DestroyComponents();

@@ -2,8 +2,8 @@
 // The font a control shows its text in, as the form layout describes it.
 // Standard C++ only; the controls turn it into the window system's font.
 
-#include "Graphics.h"
-#include "TypeInfo.h"
+#include "Colors.h"
+#include "IdentValue.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "FormReader.h"
 
+#include "PropertyValues.h"
+
 #include <vector>
 
 namespace Vcl {

@@ -132,26 +132,29 @@ void FillClipped(TPaintDevice& device, std::int64_t x1, std::int64_t y1, std::in
 
 } // namespace
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+void TPaintDevice::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
-    std::int64_t left = std::min(X1, X2), right = std::max(X1, X2);
-    std::int64_t top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
+    const std::int64_t left = rect.Left, right = rect.Right;
+    const std::int64_t top = rect.Top, bottom = rect.Bottom;
     if (right == left || bottom == top)
         return;
-
-    const TColor pen = Pen_.Color();
-    const TColor brush = Brush_.Color();
     if (pen == brush || right - left <= 2 || bottom - top <= 2) {
         // The outline covers the whole rectangle or is the same colour as the
         // inside: one fill gives the same pixels.
-        FillClipped(*Device_, left, top, right, bottom, pen);
+        FillClipped(*this, left, top, right, bottom, pen);
         return;
     }
-    FillClipped(*Device_, left, top, right, top + 1, pen);
-    FillClipped(*Device_, left, bottom - 1, right, bottom, pen);
-    FillClipped(*Device_, left, top + 1, left + 1, bottom - 1, pen);
-    FillClipped(*Device_, right - 1, top + 1, right, bottom - 1, pen);
-    FillClipped(*Device_, left + 1, top + 1, right - 1, bottom - 1, brush);
+    FillClipped(*this, left, top, right, top + 1, pen);
+    FillClipped(*this, left, bottom - 1, right, bottom, pen);
+    FillClipped(*this, left, top + 1, left + 1, bottom - 1, pen);
+    FillClipped(*this, right - 1, top + 1, right, bottom - 1, pen);
+    FillClipped(*this, left + 1, top + 1, right - 1, bottom - 1, brush);
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    Device_->Rectangle({std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}, Pen_.Color(),
+                       Brush_.Color());
 }
 
 } // namespace Vcl

@@ -4,30 +4,13 @@
 // both just devices, so everything drawn here can be checked pixel by pixel
 // without a display.
 
+#include "Colors.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace Vcl {
-
-// 0x00BBGGRR: red in the low byte. Values with the top byte set name a system
-// colour (the low byte is its index), resolved by whoever shows the colour.
-using TColor = std::uint32_t;
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clSystemColor = 0xFF000000;
-constexpr TColor clBtnFace = clSystemColor | 15;
-constexpr TColor clWindowText = clSystemColor | 8;
-
-constexpr std::uint8_t GetRValue(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GetGValue(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
-constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-{
-    return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
-}
 
 // Half-open in both directions: [Left, Right) x [Top, Bottom).
 struct TRect {
@@ -49,14 +32,22 @@ struct TRect {
 // that is made fast, and each device's FillRect is a call to it.
 void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t value);
 
-// Something a canvas can paint on. FillRect is only ever given a non-empty
-// rectangle that already lies inside [0, Width()) x [0, Height()).
+// Something a canvas can paint on. Every rectangle a canvas draws arrives at
+// Rectangle with its corners in order and not yet clipped (an empty one too), so a device that
+// keeps shapes rather than pixels (a vector picture) sees each one whole; the
+// others keep the default, which outlines and fills it through FillRect.
+// FillRect is only ever given a non-empty rectangle that already lies inside
+// [0, Width()) x [0, Height()).
 class TPaintDevice {
 public:
     virtual ~TPaintDevice() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void FillRect(const TRect& rect, TColor color) = 0;
+    // A one-pixel outline in `pen` just inside the edges, `brush` inside it.
+    // Any coordinates are valid: what lies outside the device is clipped
+    // without overflow.
+    virtual void Rectangle(const TRect& rect, TColor pen, TColor brush);
 };
 
 // An in-memory device: one TColor per pixel, for tests and benchmarks.
@@ -77,18 +68,10 @@ private:
     std::vector<TColor> Pixels_;
 };
 
-// TPen and TBrush report every colour change, as the component library's
-// graphics objects do; nothing in the program needs it, tests listen to it.
 class TGraphicsObject {
 public:
     TColor Color() const { return Color_; }
-    void SetColor(TColor color)
-    {
-        Color_ = color;
-        if (OnChange)
-            OnChange();
-    }
-    std::function<void()> OnChange;
+    void SetColor(TColor color) { Color_ = color; }
 
 protected:
     explicit TGraphicsObject(TColor color) : Color_(color) {}
@@ -110,7 +93,6 @@ public:
 class TCanvas {
 public:
     explicit TCanvas(TPaintDevice& device) : Device_(&device) {}
-    virtual ~TCanvas() = default;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -121,7 +103,7 @@ public:
     // Outlines [X1, X2) x [Y1, Y2) with a one-pixel pen just inside its edges
     // and fills the inside with the brush. Any 32-bit coordinates are valid:
     // swapped corners are put in order and everything is clipped to the device.
-    virtual void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(int X1, int Y1, int X2, int Y2);
 
 private:
     TPaintDevice* Device_;

@@ -1,15 +1,21 @@
 #pragma once
-// What the form loader knows of a class: its name, its base, how to create it
+// What the form reader knows of a class: its name, its base, how to create it
 // by name, and the names it publishes — properties a layout may set, and for a
 // form class the fields the layout fills and the methods its events bind to.
 // Standard C++ only.
+//
+// A class declares its class information with VCL_DECLARE_CLASS in its body
+// and defines it once with VCL_DEFINE_CLASS, which spells the class name the
+// layout uses exactly once:
+//
+//   VCL_DEFINE_CLASS(TEdit, TWinControl, .Create = &CreateInstance<TEdit>, .Properties = EditProperties)
+//
+// Each published property is one line, its value reader and its setter:
+//
+//   Property<AsInt<0, MostCoordinate>, &TControl::SetWidth>("Width"),
 
-#include "FormStream.h"
-
-#include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -18,6 +24,7 @@ namespace Vcl {
 class TObject;
 class TComponent;
 class TReader;
+struct TFormProperty;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -42,11 +49,11 @@ struct TMethodInfo {
 
 struct TClassInfo {
     std::string_view Name;
-    const TClassInfo* Parent;
-    TComponent* (*Create)(TComponent* owner);   // null for classes not created by name
-    std::span<const TPropInfo> Properties;
-    std::span<const TFieldInfo> Fields;
-    std::span<const TMethodInfo> Methods;
+    const TClassInfo* Parent = nullptr;
+    TComponent* (*Create)(TComponent* owner) = nullptr;   // null for classes not created by name
+    std::span<const TPropInfo> Properties = {};
+    std::span<const TFieldInfo> Fields = {};
+    std::span<const TMethodInfo> Methods = {};
 
     bool InheritsFrom(const TClassInfo& other) const;
     // Each searches this class first, then its bases.
@@ -55,13 +62,20 @@ struct TClassInfo {
     const TMethodInfo* FindMethod(std::string_view name) const;
 };
 
-// Defines Class::StaticClassInfo() and Class::ClassType(), which the class
-// declares, so that the name a layout gives the class is its own, spelt once.
-// Create is null for a class that layouts do not create by name.
-#define VCL_DEFINE_CLASS(Class, Base, Create, Properties)                                      \
+// In the body of every class below TObject.
+#define VCL_DECLARE_CLASS                                                                      \
+public:                                                                                        \
+    const ::Vcl::TClassInfo& ClassType() const override;                                       \
+    static const ::Vcl::TClassInfo& StaticClassInfo();
+
+// Defines what VCL_DECLARE_CLASS declares. After the class and its base come
+// the other members of TClassInfo as designated initializers, in their order:
+// .Create, .Properties, .Fields, .Methods; each may be left out.
+#define VCL_DEFINE_CLASS(Class, Base, ...)                                                     \
     const ::Vcl::TClassInfo& Class::StaticClassInfo()                                          \
     {                                                                                          \
-        static const ::Vcl::TClassInfo info{#Class, &Base::StaticClassInfo(), Create, Properties, {}, {}}; \
+        static const ::Vcl::TClassInfo info{                                                   \
+            .Name = #Class, .Parent = &Base::StaticClassInfo(), __VA_ARGS__};                  \
         return info;                                                                           \
     }                                                                                          \
     const ::Vcl::TClassInfo& Class::ClassType() const { return StaticClassInfo(); }
@@ -71,6 +85,47 @@ template <class T>
 TComponent* CreateInstance(TComponent* owner)
 {
     return new T(owner);
+}
+
+// The one way the layer turns a component into the class its class
+// information names: the reader only ever hands a component to the tables of
+// its own class or a base, so the class is known to be right.
+template <class T>
+T& ComponentAs(TComponent& component)
+{
+    return static_cast<T&>(component);
+}
+
+template <class T>
+const T& ComponentAs(const TComponent& component)
+{
+    return static_cast<const T&>(component);
+}
+
+// The class a setter belongs to: a member function of it, or a function
+// taking it first.
+template <class Setter>
+struct TSetterTraits;
+
+template <class Class, class Value>
+struct TSetterTraits<void (Class::*)(Value)> {
+    using TClass = Class;
+};
+
+template <class Class, class Value>
+struct TSetterTraits<void (*)(Class&, Value)> {
+    using TClass = Class;
+};
+
+// A published property: `Value::Read(property, reader)` reads the layout's
+// value (see PropertyValues.h) and `Setter` puts it into the component.
+template <class Value, auto Setter>
+constexpr TPropInfo Property(std::string_view name)
+{
+    using Class = typename TSetterTraits<decltype(Setter)>::TClass;
+    return {name, [](TComponent& instance, const TFormProperty& property, TReader& reader) {
+                std::invoke(Setter, ComponentAs<Class>(instance), Value::Read(property, reader));
+            }};
 }
 
 // Published fields and methods of a form class, each spelt once:
@@ -92,9 +147,9 @@ constexpr TFieldInfo PublishField(std::string_view name)
     using Component = typename Traits::TComponentClass;
     return {name, &Component::StaticClassInfo,
             [](TComponent& root, TComponent* component) {
-                static_cast<Root&>(root).*Field = static_cast<Component*>(component);
+                ComponentAs<Root>(root).*Field = &ComponentAs<Component>(*component);
             },
-            [](const TComponent& root) -> TComponent* { return static_cast<const Root&>(root).*Field; }};
+            [](const TComponent& root) -> TComponent* { return ComponentAs<Root>(root).*Field; }};
 }
 
 template <auto Method>
@@ -110,59 +165,12 @@ constexpr TMethodInfo PublishMethod(std::string_view name)
 {
     using Root = typename TMethodTraits<Method>::TRoot;
     return {name, [](TComponent& root) -> TNotifyEvent {
-                Root* form = &static_cast<Root&>(root);
+                Root* form = &ComponentAs<Root>(root);
                 return [form](TObject* sender) { (form->*Method)(sender); };
             }};
 }
 
 #define VCL_PUBLISHED_FIELD(Class, Name) ::Vcl::PublishField<&Class::Name>(#Name)
 #define VCL_PUBLISHED_METHOD(Class, Name) ::Vcl::PublishMethod<&Class::Name>(#Name)
-
-// The value of an enum-like property and the name a layout gives it.
-template <class T>
-struct TIdentValue {
-    T Value;
-    std::string_view Name;
-};
-
-// Reading a property's value as the type the property needs. Each throws
-// EReadError naming the property's line and name when the value is of another
-// kind or out of range.
-std::int64_t ReadInteger(const TFormProperty& property, std::int64_t min, std::int64_t max);
-int ReadInt(const TFormProperty& property, int min, int max);
-const std::string& ReadString(const TFormProperty& property);
-bool ReadBoolean(const TFormProperty& property);
-const std::string& ReadIdent(const TFormProperty& property);
-[[noreturn]] void BadValue(const TFormProperty& property, const std::string& what);
-
-template <class T>
-T ReadEnum(const TFormProperty& property, std::span<const TIdentValue<T>> table)
-{
-    const std::string& name = ReadIdent(property);
-    for (const auto& entry : table)
-        if (entry.Name == name)
-            return entry.Value;
-    BadValue(property, "'" + name + "' is not one of its values");
-}
-
-// A set such as [fsBold, fsItalic] as the bits of its members' values.
-template <class T>
-T ReadSet(const TFormProperty& property, std::span<const TIdentValue<T>> table)
-{
-    const auto* set = std::get_if<TFormSet>(&property.Value.Value);
-    if (!set)
-        BadValue(property, "expected a set such as []");
-    T bits{};
-    for (const std::string& item : set->Items) {
-        const auto* found = static_cast<const TIdentValue<T>*>(nullptr);
-        for (const auto& entry : table)
-            if (entry.Name == item)
-                found = &entry;
-        if (!found)
-            BadValue(property, "'" + item + "' is not one of its members");
-        bits = static_cast<T>(bits | found->Value);
-    }
-    return bits;
-}
 
 } // namespace Vcl

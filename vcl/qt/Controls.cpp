@@ -1,7 +1,6 @@
 #include "Controls.h"
 
-#include "ColorNames.h"
-#include "FormReader.h"
+#include "PropertyValues.h"
 #include "QtBridge.h"
 
 #include <QPointer>
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Vcl {
@@ -173,63 +173,41 @@ void TWinControl::ApplyTabOrder()
 
 namespace {
 
-TControl& AsControl(TComponent& instance) { return static_cast<TControl&>(instance); }
-
 // The window system's own limit on a widget's size.
 constexpr int MostCoordinate = QWIDGETSIZE_MAX;
 constexpr int MostFontHeight = 4096;
-
-const TPropInfo ControlProperties[] = {
-    {"Left", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetLeft(ReadInt(p, -MostCoordinate, MostCoordinate));
-     }},
-    {"Top", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetTop(ReadInt(p, -MostCoordinate, MostCoordinate));
-     }},
-    {"Width", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetWidth(ReadInt(p, 0, MostCoordinate));
-     }},
-    {"Height", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetHeight(ReadInt(p, 0, MostCoordinate));
-     }},
-    {"AccessibleName", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetAccessibleName(ReadString(p));
-     }},
-    {"AccessibleDescription", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetAccessibleDescription(ReadString(p));
-     }},
-    {"ParentFont", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).SetParentFont(ReadBoolean(p));
-     }},
-    {"Font.Charset", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).Font().SetCharset(ReadEnum(p, CharsetNames()));
-     }},
-    {"Font.Color", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).Font().SetColor(ReadColor(p));
-     }},
-    {"Font.Height", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).Font().SetHeight(ReadInt(p, -MostFontHeight, MostFontHeight));
-     }},
-    {"Font.Name", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).Font().SetName(ReadString(p));
-     }},
-    {"Font.Style", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsControl(c).Font().SetStyle(ReadSet(p, FontStyleNames()));
-     }},
-};
-
 // The component library's tab orders run from -1 (not yet placed) up.
 constexpr int MostTabOrder = 32767;
 
+// Font.* properties set the control's font.
+template <auto Setter, class Value>
+void SetFont(TControl& control, Value value)
+{
+    (control.Font().*Setter)(std::move(value));
+}
+
+const TPropInfo ControlProperties[] = {
+    Property<AsInt<-MostCoordinate, MostCoordinate>, &TControl::SetLeft>("Left"),
+    Property<AsInt<-MostCoordinate, MostCoordinate>, &TControl::SetTop>("Top"),
+    Property<AsInt<0, MostCoordinate>, &TControl::SetWidth>("Width"),
+    Property<AsInt<0, MostCoordinate>, &TControl::SetHeight>("Height"),
+    Property<AsString, &TControl::SetAccessibleName>("AccessibleName"),
+    Property<AsString, &TControl::SetAccessibleDescription>("AccessibleDescription"),
+    Property<AsBoolean, &TControl::SetParentFont>("ParentFont"),
+    Property<AsEnum<CharsetNames>, &SetFont<&TFont::SetCharset, TFontCharset>>("Font.Charset"),
+    Property<AsColor, &SetFont<&TFont::SetColor, TColor>>("Font.Color"),
+    Property<AsInt<-MostFontHeight, MostFontHeight>, &SetFont<&TFont::SetHeight, int>>("Font.Height"),
+    Property<AsString, &SetFont<&TFont::SetName, std::string>>("Font.Name"),
+    Property<AsSet<FontStyleNames>, &SetFont<&TFont::SetStyle, TFontStyles>>("Font.Style"),
+};
+
 const TPropInfo WinControlProperties[] = {
-    {"TabOrder", [](TComponent& c, const TFormProperty& p, TReader&) {
-         static_cast<TWinControl&>(c).SetTabOrder(ReadInt(p, -1, MostTabOrder));
-     }},
+    Property<AsInt<-1, MostTabOrder>, &TWinControl::SetTabOrder>("TabOrder"),
 };
 
 } // namespace
 
-VCL_DEFINE_CLASS(TControl, TComponent, nullptr, ControlProperties)
-VCL_DEFINE_CLASS(TWinControl, TControl, nullptr, WinControlProperties)
+VCL_DEFINE_CLASS(TControl, TComponent, .Properties = ControlProperties)
+VCL_DEFINE_CLASS(TWinControl, TControl, .Properties = WinControlProperties)
 
 } // namespace Vcl

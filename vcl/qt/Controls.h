@@ -53,8 +53,7 @@ public:
     // The window behind the control, for the layer and its tests.
     QWidget* Handle() const;
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 
 protected:
     // Takes ownership of the widget; it lives as long as the control.
@@ -89,8 +88,7 @@ public:
 
     void Loaded() override;
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 
 protected:
     using TControl::TControl;

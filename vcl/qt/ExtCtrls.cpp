@@ -1,7 +1,7 @@
 #include "ExtCtrls.h"
 
-#include "FormReader.h"
-#include "Forms.h"
+#include "Events.h"
+#include "PropertyValues.h"
 
 #include <QTimer>
 
@@ -59,27 +59,23 @@ void TTimer::Timer()
 {
     // While an earlier tick's error is on screen, more ticks would only stack
     // more message boxes on it.
-    if (Application->ShowingException())
+    if (HandlingException())
         return;
     DispatchEvent(OnTimer_, this);
 }
 
 namespace {
 
-TTimer& AsTimer(TComponent& instance) { return static_cast<TTimer&>(instance); }
+constexpr int MostInterval = std::numeric_limits<int>::max();
 
 const TPropInfo TimerProperties[] = {
-    {"Enabled", [](TComponent& c, const TFormProperty& p, TReader&) { AsTimer(c).SetEnabled(ReadBoolean(p)); }},
-    {"Interval", [](TComponent& c, const TFormProperty& p, TReader&) {
-         AsTimer(c).SetInterval(ReadInt(p, 0, std::numeric_limits<int>::max()));
-     }},
-    {"OnTimer", [](TComponent& c, const TFormProperty& p, TReader& reader) {
-         AsTimer(c).SetOnTimer(reader.ReadEvent(p));
-     }},
+    Property<AsBoolean, &TTimer::SetEnabled>("Enabled"),
+    Property<AsInt<0, MostInterval>, &TTimer::SetInterval>("Interval"),
+    Property<AsEvent, &TTimer::SetOnTimer>("OnTimer"),
 };
 
 } // namespace
 
-VCL_DEFINE_CLASS(TTimer, TComponent, &CreateInstance<TTimer>, TimerProperties)
+VCL_DEFINE_CLASS(TTimer, TComponent, .Create = &CreateInstance<TTimer>, .Properties = TimerProperties)
 
 } // namespace Vcl

@@ -29,8 +29,7 @@ public:
 
     void Loaded() override;
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 
 private:
     void UpdateTimer();

@@ -1,6 +1,6 @@
 #include "QtBridge.h"
 
-#include "ColorNames.h"
+#include "Colors.h"
 
 #include <QStringDecoder>
 #include <QWidget>

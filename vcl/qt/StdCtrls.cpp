@@ -1,7 +1,7 @@
 #include "StdCtrls.h"
 
-#include "FormReader.h"
-#include "Forms.h"
+#include "Events.h"
+#include "PropertyValues.h"
 #include "QtBridge.h"
 
 #include <QLineEdit>
@@ -27,18 +27,12 @@ QLineEdit* NewLineEdit()
 }
 
 const TPropInfo EditProperties[] = {
-    {"Text", [](TComponent& c, const TFormProperty& p, TReader&) {
-         static_cast<TEdit&>(c).SetText(ReadString(p));
-     }},
+    Property<AsString, &TEdit::SetText>("Text"),
 };
 
 const TPropInfo ButtonProperties[] = {
-    {"Caption", [](TComponent& c, const TFormProperty& p, TReader&) {
-         static_cast<TButton&>(c).SetCaption(ReadString(p));
-     }},
-    {"OnClick", [](TComponent& c, const TFormProperty& p, TReader& reader) {
-         static_cast<TButton&>(c).OnClick = reader.ReadEvent(p);
-     }},
+    Property<AsString, &TButton::SetCaption>("Caption"),
+    Property<AsEvent, &TButton::SetOnClick>("OnClick"),
 };
 
 } // namespace
@@ -77,7 +71,7 @@ void TEdit::Loaded()
     }
 }
 
-VCL_DEFINE_CLASS(TEdit, TWinControl, &CreateInstance<TEdit>, EditProperties)
+VCL_DEFINE_CLASS(TEdit, TWinControl, .Create = &CreateInstance<TEdit>, .Properties = EditProperties)
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton)
 {
@@ -91,8 +85,10 @@ void TButton::SetCaption(const std::string& caption)
     PushButton(*this).setText(ToQString(caption));
 }
 
-void TButton::Click() { DispatchEvent(OnClick, this); }
+void TButton::SetOnClick(TNotifyEvent handler) { OnClick_ = std::move(handler); }
 
-VCL_DEFINE_CLASS(TButton, TWinControl, &CreateInstance<TButton>, ButtonProperties)
+void TButton::Click() { DispatchEvent(OnClick_, this); }
+
+VCL_DEFINE_CLASS(TButton, TWinControl, .Create = &CreateInstance<TButton>, .Properties = ButtonProperties)
 
 } // namespace Vcl

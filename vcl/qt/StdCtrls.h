@@ -18,8 +18,7 @@ public:
 
     void Loaded() override;
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
 
 private:
     std::string PendingText_;
@@ -34,11 +33,14 @@ public:
     void SetCaption(const std::string& caption);
 
     // What a press of the button runs; Click() runs it as a press does.
-    TNotifyEvent OnClick;
+    const TNotifyEvent& OnClick() const { return OnClick_; }
+    void SetOnClick(TNotifyEvent handler);
     void Click();
 
-    const TClassInfo& ClassType() const override;
-    static const TClassInfo& StaticClassInfo();
+    VCL_DECLARE_CLASS
+
+private:
+    TNotifyEvent OnClick_;
 };
 
 } // namespace Vcl

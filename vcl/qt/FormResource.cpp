@@ -1,25 +1,12 @@
-#include "FormLoader.h"
+#include "FormResource.h"
 
-#include "ExtCtrls.h"
+#include "ClassRegistry.h"
 #include "FormReader.h"
 #include "QtBridge.h"
-#include "StdCtrls.h"
 
 #include <QResource>
 
-#include <array>
-
 namespace Vcl {
-
-std::span<const TClassInfo* const> RegisteredClasses()
-{
-    static const std::array<const TClassInfo*, 3> Classes{
-        &TEdit::StaticClassInfo(),
-        &TButton::StaticClassInfo(),
-        &TTimer::StaticClassInfo(),
-    };
-    return Classes;
-}
 
 void ReadFormResource(TComponent& root)
 {

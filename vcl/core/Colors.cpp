@@ -1,7 +1,6 @@
-#include "ColorNames.h"
+#include "Colors.h"
 
 #include <array>
-#include <variant>
 
 namespace Vcl {
 
@@ -30,17 +29,8 @@ constexpr std::array<TIdentValue<TColor>, 20> Colors{{
     {clBtnText, "clBtnText"},
 }};
 
-constexpr std::int64_t MostPlainColor = 0xFFFFFF;
-
 } // namespace
 
 std::span<const TIdentValue<TColor>> ColorNames() { return Colors; }
-
-TColor ReadColor(const TFormProperty& property)
-{
-    if (std::holds_alternative<std::int64_t>(property.Value.Value))
-        return static_cast<TColor>(ReadInteger(property, 0, MostPlainColor));
-    return ReadEnum(property, ColorNames());
-}
 
 } // namespace Vcl
