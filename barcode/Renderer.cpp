@@ -33,21 +33,37 @@ void Fill(Vcl::TCanvas& canvas, Vcl::TColor color, std::int64_t left, std::int64
 
 } // namespace
 
-void DrawPattern(std::string_view pattern, std::int32_t startX, Vcl::TCanvas& canvas)
+std::string_view DrawnElements(std::string_view pattern)
 {
     // Only the first MostElements characters can ever be drawn, so the cut to
     // the working buffer's length never changes what is drawn.
     const std::string_view buffer = pattern.substr(0, std::min(pattern.size(), PatternBufferSize - 1));
+    std::size_t count = 0;
+    while (count < MostElements && count < buffer.size() && IsWidthChar(buffer[count]))
+        ++count;
+    return buffer.substr(0, count);
+}
 
+void DrawPattern(std::string_view pattern, std::int32_t startX, Vcl::TCanvas& canvas)
+{
     std::int64_t x = startX;
     Fill(canvas, SpaceColor, x, x + QuietZoneWidth);
     x += QuietZoneWidth;
 
-    for (std::size_t i = 0; i < MostElements && i < buffer.size() && IsWidthChar(buffer[i]); ++i) {
-        const std::int64_t width = (buffer[i] - '0') * PixelsPerModule;
+    const std::string_view elements = DrawnElements(pattern);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::int64_t width = (elements[i] - '0') * PixelsPerModule;
         Fill(canvas, i % 2 == 0 ? BarColor : SpaceColor, x, x + width);
         x += width;
     }
+}
+
+Vcl::TRect PatternRect(std::string_view pattern, std::int32_t startX)
+{
+    std::int64_t right = std::int64_t(startX) + QuietZoneWidth;
+    for (const char c : DrawnElements(pattern))
+        right += (c - '0') * PixelsPerModule;
+    return {ToCoordinate(startX), BandTop, ToCoordinate(right), BandBottom};
 }
 
 } // namespace Barcode

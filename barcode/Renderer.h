@@ -26,4 +26,12 @@ constexpr Vcl::TColor SpaceColor = Vcl::clWhite;  // odd-index elements and the 
 // is erased first and nothing right of the last element is touched.
 void DrawPattern(std::string_view pattern, std::int32_t startX, Vcl::TCanvas& canvas);
 
+// The part of a pattern that is drawn: up to its first character outside
+// '1'..'4', and no more than MostElements characters.
+std::string_view DrawnElements(std::string_view pattern);
+
+// What DrawPattern covers before any clipping: from the quiet zone's left
+// edge to the last element's right edge, rows [BandTop, BandBottom).
+Vcl::TRect PatternRect(std::string_view pattern, std::int32_t startX);
+
 } // namespace Barcode

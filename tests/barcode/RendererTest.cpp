@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "PixelRuns.h"
+#include "SvgDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,50 @@ TEST(DrawPattern, StartValuesAtTheEndsOfTheRange)
         const std::vector<TRun> untouched{{0, DeviceWidth, Bg}};
         EXPECT_EQ(RowRuns(device, 300), untouched) << start;
     }
+}
+
+// PatternRect and DrawPattern must agree on where a drawing ends, or a
+// picture of the drawing would cut it short or pad it.
+TEST(PatternRect, IsWhatTheDrawCoversBeforeClipping)
+{
+    constexpr auto Min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto Max = std::numeric_limits<std::int32_t>::max();
+    const std::string patterns[] = {"", "0", "1115", "1112323234124124", "11\xE1" "1", std::string(120, '4')};
+    for (const std::string& pattern : patterns) {
+        for (std::int32_t start : {0, -700, 499, Min, Max - 100, Max}) {
+            Vcl::TBitmapDevice device(1, 1);
+            TestSupport::TRecordingDevice recorder(device);
+            Vcl::TCanvas canvas(recorder);
+            DrawPattern(pattern, start, canvas);
+            const auto rects = recorder.Rectangles();
+            const Vcl::TRect covered{rects.front().Left, 200, rects.back().Right, 400};
+            EXPECT_EQ(PatternRect(pattern, start), covered) << '"' << pattern << "\" at " << start;
+        }
+    }
+}
+
+// The vector picture of the initial pattern: its own quiet zone and spaces are
+// the white background, each bar one rectangle, four units to a module.
+TEST(DrawPattern, OntoAVectorPictureOfItsOwnRect)
+{
+    const std::string pattern = "1112323234124124";
+    Vcl::TSvgDevice svg(PatternRect(pattern, 0));
+    Vcl::TCanvas canvas(svg);
+    DrawPattern(pattern, 0, canvas);
+    EXPECT_EQ(svg.Text(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"184px\" height=\"200px\" viewBox=\"0 0 184 200\" "
+              "shape-rendering=\"crispEdges\">\n"
+              "  <rect width=\"184\" height=\"200\" fill=\"#ffffff\"/>\n"
+              "  <rect x=\"40\" y=\"0\" width=\"4\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"48\" y=\"0\" width=\"4\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"60\" y=\"0\" width=\"12\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"80\" y=\"0\" width=\"12\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"100\" y=\"0\" width=\"12\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"128\" y=\"0\" width=\"4\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"140\" y=\"0\" width=\"16\" height=\"200\" fill=\"#000000\"/>\n"
+              "  <rect x=\"160\" y=\"0\" width=\"8\" height=\"200\" fill=\"#000000\"/>\n"
+              "</svg>\n");
 }
 
 } // namespace
