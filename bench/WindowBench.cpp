@@ -8,8 +8,8 @@
 #include "PlainWindow.h"
 #include "Ratios.h"
 
-#include "FormStream.h"
 #include "Application.h"
+#include "FormText.h"
 #include "Scrolling.h"
 #include "Unit1.h"
 #include "WindowSurface.h"
@@ -135,7 +135,7 @@ BENCHMARK(BM_CreateFormFromResource);
 
 // The reader's share of that creation: the program's own layout, already
 // unpacked from TFORM1, turned into its tree, which is then destroyed.
-void BM_ReadFormStream(benchmark::State& state)
+void BM_ParseFormText(benchmark::State& state)
 {
     const QByteArray layout = QResource(QStringLiteral(":/TFORM1")).uncompressedData();
     if (layout.isEmpty()) {
@@ -144,12 +144,12 @@ void BM_ReadFormStream(benchmark::State& state)
     }
     const std::string_view text(layout.constData(), static_cast<std::size_t>(layout.size()));
     for (auto _ : state) {
-        Vcl::TFormObject tree = Vcl::ReadFormStream(text);
+        Vcl::TFormObject tree = Vcl::ParseFormText(text);
         benchmark::DoNotOptimize(tree);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * layout.size());
 }
-BENCHMARK(BM_ReadFormStream);
+BENCHMARK(BM_ParseFormText);
 
 void BM_CreatePlainQtWidgets(benchmark::State& state)
 {

@@ -83,7 +83,7 @@ TNotifyEvent TReader::ReadEvent(const TFormProperty& property) const
 
 void ReadComponent(TComponent& root, std::string_view layout, std::span<const TClassInfo* const> classes)
 {
-    const TFormObject tree = ReadFormStream(layout);
+    const TFormObject tree = ParseFormText(layout);
     const TClassInfo& rootClass = root.ClassType();
     if (tree.ClassName != rootClass.Name)
         throw EReadError(tree.Line, tree.ClassName,

@@ -9,7 +9,7 @@
 // every value of the wrong kind throws EReadError naming the line and the name.
 
 #include "Classes.h"
-#include "FormStream.h"
+#include "FormText.h"
 #include "TypeInfo.h"
 
 #include <span>

@@ -9,7 +9,7 @@
 
 #include "Colors.h"
 #include "FormReader.h"
-#include "FormStream.h"
+#include "FormText.h"
 #include "IdentValue.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-// Any bytes through the form-layout reader: a tree or an EParserError naming a
+// Any bytes through the text form parser: a tree or an EParserError naming a
 // line of the text, nothing else. Hangs and runaway memory are left to the
 // runner's -timeout and -rss_limit_mb.
 
-#include "FormStream.h"
+#include "FormText.h"
 #include "FuzzCheck.h"
 
 #include <cstddef>
@@ -49,14 +49,14 @@ std::size_t ValueBytes(const Vcl::TFormValue& value)
 
 void CheckObject(const Vcl::TFormObject& object, int depth, int firstLine, int lines)
 {
-    Check(depth <= Vcl::MaxFormNesting, "no tree is nested deeper than MaxFormNesting");
+    Check(depth <= Vcl::MostFormNesting, "no tree is nested deeper than MostFormNesting");
     Check(!object.ClassName.empty(), "every object has a class name");
     Check(object.Line >= firstLine && object.Line <= lines, "an object's line lies in the text, after its parent's");
     for (const auto& property : object.Properties) {
         Check(!property.Name.empty(), "every property has a name");
         Check(property.Line >= object.Line && property.Line <= lines, "a property's line lies in its object");
         Check(property.Value.Line >= property.Line && property.Value.Line <= lines, "a value's line lies in the text");
-        Check(ValueBytes(property.Value) <= Vcl::MaxFormValueBytes, "no value is longer than MaxFormValueBytes");
+        Check(ValueBytes(property.Value) <= Vcl::MostFormValueBytes, "no value is longer than MostFormValueBytes");
     }
     for (const auto& child : object.Children)
         CheckObject(child, depth + 1, object.Line + 1, lines);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const int lines = CountLines(text);
     try {
-        CheckObject(Vcl::ReadFormStream(text), 1, 1, lines);
+        CheckObject(Vcl::ParseFormText(text), 1, 1, lines);
     } catch (const Vcl::EParserError& e) {
         Check(e.Line() >= 1 && e.Line() <= lines + 1, "an error names a line of the text (or the one after it)");
     } catch (const std::exception& e) {

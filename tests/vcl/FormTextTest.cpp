@@ -1,4 +1,4 @@
-#include "FormStream.h"
+#include "FormText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <variant>
 
 using Vcl::EParserError;
-using Vcl::MaxFormNesting;
-using Vcl::MaxFormValueBytes;
-using Vcl::ReadFormStream;
+using Vcl::MostFormNesting;
+using Vcl::MostFormValueBytes;
+using Vcl::ParseFormText;
 using Vcl::TFormObject;
 using Vcl::TFormValue;
 
@@ -158,9 +158,9 @@ const std::string SampleTree = R"(Form1: TForm1 @1
     OnTimer = ident Timer1Timer @38
 )";
 
-TEST(FormStream, ReadsALayoutIntoItsTree)
+TEST(FormText, ReadsALayoutIntoItsTree)
 {
-    EXPECT_EQ(Dump(ReadFormStream(SampleLayout)), SampleTree);
+    EXPECT_EQ(Dump(ParseFormText(SampleLayout)), SampleTree);
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
@@ -170,29 +170,29 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-TEST(FormStream, LineEndingsTabsAndByteOrderMarkKeepTheSameLines)
+TEST(FormText, LineEndingsTabsAndByteOrderMarkKeepTheSameLines)
 {
     const std::string windows = ReplaceAll(SampleLayout, "\n", "\r\n");
-    EXPECT_EQ(Dump(ReadFormStream(windows)), SampleTree);
-    EXPECT_EQ(Dump(ReadFormStream(ReplaceAll(SampleLayout, "\n", "\r"))), SampleTree);
-    EXPECT_EQ(Dump(ReadFormStream(ReplaceAll(SampleLayout, "  ", "\t"))), SampleTree);
-    EXPECT_EQ(Dump(ReadFormStream("\xEF\xBB\xBF" + windows)), SampleTree);
+    EXPECT_EQ(Dump(ParseFormText(windows)), SampleTree);
+    EXPECT_EQ(Dump(ParseFormText(ReplaceAll(SampleLayout, "\n", "\r"))), SampleTree);
+    EXPECT_EQ(Dump(ParseFormText(ReplaceAll(SampleLayout, "  ", "\t"))), SampleTree);
+    EXPECT_EQ(Dump(ParseFormText("\xEF\xBB\xBF" + windows)), SampleTree);
 }
 
-TEST(FormStream, KeywordsIgnoreCase)
+TEST(FormText, KeywordsIgnoreCase)
 {
-    const TFormObject form = ReadFormStream("OBJECT Form1: TForm1\n  Object Edit1: TEdit\n  End\nEND");
+    const TFormObject form = ParseFormText("OBJECT Form1: TForm1\n  Object Edit1: TEdit\n  End\nEND");
     EXPECT_EQ(Dump(form), "Form1: TForm1 @1\n  Edit1: TEdit @2\n");
 }
 
 TFormValue ReadValue(const std::string& written)
 {
-    const TFormObject form = ReadFormStream("object A: TA\n  P = " + written + "\nend\n");
+    const TFormObject form = ParseFormText("object A: TA\n  P = " + written + "\nend\n");
     EXPECT_EQ(form.Properties.size(), 1u);
     return form.Properties.at(0).Value;
 }
 
-TEST(FormStream, IntegersCoverTheWholeInt64Range)
+TEST(FormText, IntegersCoverTheWholeInt64Range)
 {
     EXPECT_EQ(std::get<std::int64_t>(ReadValue("9223372036854775807").Value),
               std::numeric_limits<std::int64_t>::max());
@@ -216,7 +216,7 @@ TEST_P(StringValue, DecodesToTheseBytes)
         << GetParam().Written;
 }
 
-INSTANTIATE_TEST_SUITE_P(FormStream, StringValue, testing::Values(
+INSTANTIATE_TEST_SUITE_P(FormText, StringValue, testing::Values(
     TStringCase{"''", ""},
     TStringCase{"''''", "'"},
     TStringCase{"'a''b'''", "a'b'"},
@@ -252,7 +252,7 @@ TEST_P(BrokenLayout, IsAParserErrorNamingTheLine)
 {
     const TBrokenCase& broken = GetParam();
     try {
-        ReadFormStream(broken.Text);
+        ParseFormText(broken.Text);
         FAIL() << "read without an error";
     } catch (const EParserError& error) {
         EXPECT_EQ(error.Line(), broken.Line) << error.what();
@@ -406,12 +406,12 @@ INSTANTIATE_TEST_SUITE_P(Sets, BrokenLayout, testing::Values(
 
 // Every cut through the sample before its last 'end' is complete leaves a
 // layout that must be rejected, never read in part or crash.
-TEST(FormStream, EveryTruncatedLayoutIsAParserError)
+TEST(FormText, EveryTruncatedLayoutIsAParserError)
 {
     const std::size_t complete = SampleLayout.rfind("end") + 3;
     for (std::size_t length = 0; length < complete; ++length)
-        EXPECT_THROW(ReadFormStream(SampleLayout.substr(0, length)), EParserError) << "length " << length;
-    EXPECT_EQ(Dump(ReadFormStream(SampleLayout.substr(0, complete))), SampleTree);
+        EXPECT_THROW(ParseFormText(SampleLayout.substr(0, length)), EParserError) << "length " << length;
+    EXPECT_EQ(Dump(ParseFormText(SampleLayout.substr(0, complete))), SampleTree);
 }
 
 std::string Nested(int depth)
@@ -424,9 +424,9 @@ std::string Nested(int depth)
     return text;
 }
 
-TEST(FormStreamLimits, NestingUpToTheLimitIsRead)
+TEST(FormTextLimits, NestingUpToTheLimitIsRead)
 {
-    const TFormObject root = ReadFormStream(Nested(MaxFormNesting));
+    const TFormObject root = ParseFormText(Nested(MostFormNesting));
     const TFormObject* object = &root;
     int depth = 1;
     while (!object->Children.empty()) {
@@ -434,20 +434,20 @@ TEST(FormStreamLimits, NestingUpToTheLimitIsRead)
         object = &object->Children.front();
         ++depth;
     }
-    EXPECT_EQ(depth, MaxFormNesting);
-    EXPECT_EQ(object->Name, "O" + std::to_string(MaxFormNesting));
+    EXPECT_EQ(depth, MostFormNesting);
+    EXPECT_EQ(object->Name, "O" + std::to_string(MostFormNesting));
 }
 
-TEST(FormStreamLimits, NestingBeyondTheLimitFailsAtTheObjectTooDeep)
+TEST(FormTextLimits, NestingBeyondTheLimitFailsAtTheObjectTooDeep)
 {
-    for (const int depth : {MaxFormNesting + 1, 100000}) {
+    for (const int depth : {MostFormNesting + 1, 100000}) {
         try {
-            ReadFormStream(Nested(depth));
+            ParseFormText(Nested(depth));
             ADD_FAILURE() << "depth " << depth << " was read";
         } catch (const EParserError& error) {
-            EXPECT_EQ(error.Line(), MaxFormNesting + 1);
-            EXPECT_EQ(error.Name(), "O" + std::to_string(MaxFormNesting + 1));
-            EXPECT_NE(std::string(error.what()).find("nested deeper than " + std::to_string(MaxFormNesting) + " objects"), std::string::npos)
+            EXPECT_EQ(error.Line(), MostFormNesting + 1);
+            EXPECT_EQ(error.Name(), "O" + std::to_string(MostFormNesting + 1));
+            EXPECT_NE(std::string(error.what()).find("nested deeper than " + std::to_string(MostFormNesting) + " objects"), std::string::npos)
                 << error.what();
         }
     }
@@ -459,78 +459,78 @@ std::string WithValue(const std::string& written) { return "object A: TA\n  P = 
 void ExpectTooLong(const std::string& text, int line)
 {
     try {
-        ReadFormStream(text);
+        ParseFormText(text);
         ADD_FAILURE() << "a value over the limit was read";
     } catch (const EParserError& error) {
         EXPECT_EQ(error.Line(), line);
         EXPECT_EQ(error.Name(), "P");
-        EXPECT_NE(std::string(error.what()).find("is longer than " + std::to_string(MaxFormValueBytes) + " bytes"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("is longer than " + std::to_string(MostFormValueBytes) + " bytes"), std::string::npos) << error.what();
     }
 }
 
 std::string DecodedString(const std::string& text)
 {
-    return std::get<std::string>(ReadFormStream(text).Properties.at(0).Value.Value);
+    return std::get<std::string>(ParseFormText(text).Properties.at(0).Value.Value);
 }
 
-TEST(FormStreamLimits, StringUpToTheLimitIsReadAndOneByteMoreIsNot)
+TEST(FormTextLimits, StringUpToTheLimitIsReadAndOneByteMoreIsNot)
 {
-    const std::string full(MaxFormValueBytes, 'x');
+    const std::string full(MostFormValueBytes, 'x');
     EXPECT_EQ(DecodedString(WithValue("'" + full + "'")), full);
     ExpectTooLong(WithValue("'" + full + "x'"), 2);
 }
 
-TEST(FormStreamLimits, TheLimitCountsDecodedBytes)
+TEST(FormTextLimits, TheLimitCountsDecodedBytes)
 {
     // Doubled quotes shrink when decoded, #nnn codes grow.
-    const std::string quotes(2 * MaxFormValueBytes, '\'');
-    EXPECT_EQ(DecodedString(WithValue("'" + quotes + "'")), std::string(MaxFormValueBytes, '\''));
+    const std::string quotes(2 * MostFormValueBytes, '\'');
+    EXPECT_EQ(DecodedString(WithValue("'" + quotes + "'")), std::string(MostFormValueBytes, '\''));
 
     std::string twoByteCodes;
-    for (std::size_t i = 0; i < MaxFormValueBytes / 2; ++i)
+    for (std::size_t i = 0; i < MostFormValueBytes / 2; ++i)
         twoByteCodes += "#233";
-    EXPECT_EQ(DecodedString(WithValue(twoByteCodes)).size(), MaxFormValueBytes);
+    EXPECT_EQ(DecodedString(WithValue(twoByteCodes)).size(), MostFormValueBytes);
     ExpectTooLong(WithValue(twoByteCodes + "'x'"), 2);
 }
 
 // Whichever fault comes first in the string is the one reported.
-TEST(FormStreamLimits, ABadByteIsReportedOnlyWhenTheBytesBeforeItFit)
+TEST(FormTextLimits, ABadByteIsReportedOnlyWhenTheBytesBeforeItFit)
 {
-    const std::string full(MaxFormValueBytes, 'x');
+    const std::string full(MostFormValueBytes, 'x');
     ExpectTooLong(WithValue("'" + full + "x\xFF'"), 2);
     try {
-        ReadFormStream(WithValue("'" + full + "\xFF'"));
+        ParseFormText(WithValue("'" + full + "\xFF'"));
         ADD_FAILURE() << "a bad byte was read";
     } catch (const EParserError& error) {
         EXPECT_NE(std::string(error.what()).find("is not valid UTF-8"), std::string::npos) << error.what();
     }
 }
 
-TEST(FormStreamLimits, TheLimitCountsAllPartsOfAContinuedString)
+TEST(FormTextLimits, TheLimitCountsAllPartsOfAContinuedString)
 {
-    const std::string quarter = "'" + std::string(MaxFormValueBytes / 4, 'x') + "'";
+    const std::string quarter = "'" + std::string(MostFormValueBytes / 4, 'x') + "'";
     const std::string head = "object A: TA\n  P =\n    " + quarter + " +\n    " + quarter + " +\n    " + quarter +
                              " +\n    " + quarter;
-    EXPECT_EQ(DecodedString(head + "\nend\n").size(), MaxFormValueBytes);
+    EXPECT_EQ(DecodedString(head + "\nend\n").size(), MostFormValueBytes);
     ExpectTooLong(head + " +\n    'y'\nend\n", 7);
 }
 
-TEST(FormStreamLimits, SetUpToTheLimitIsReadAndOneByteMoreIsNot)
+TEST(FormTextLimits, SetUpToTheLimitIsReadAndOneByteMoreIsNot)
 {
     constexpr std::size_t itemBytes = 1024;
     std::string items;
-    for (std::size_t i = 0; i < MaxFormValueBytes / itemBytes; ++i)
+    for (std::size_t i = 0; i < MostFormValueBytes / itemBytes; ++i)
         items += (items.empty() ? "" : ", ") + std::string(itemBytes, 'f');
-    const Vcl::TFormSet set = std::get<Vcl::TFormSet>(ReadFormStream(WithValue("[" + items + "]"))
+    const Vcl::TFormSet set = std::get<Vcl::TFormSet>(ParseFormText(WithValue("[" + items + "]"))
                                                           .Properties.at(0).Value.Value);
-    EXPECT_EQ(set.Items.size(), MaxFormValueBytes / itemBytes);
+    EXPECT_EQ(set.Items.size(), MostFormValueBytes / itemBytes);
     ExpectTooLong(WithValue("[" + items + ", g]"), 2);
 }
 
-TEST(FormStreamLimits, IdentifierUpToTheLimitIsReadAndOneByteMoreIsNot)
+TEST(FormTextLimits, IdentifierUpToTheLimitIsReadAndOneByteMoreIsNot)
 {
-    const std::string full(MaxFormValueBytes, 'c');
-    EXPECT_EQ(std::get<Vcl::TFormIdent>(ReadFormStream(WithValue(full)).Properties.at(0).Value.Value).Name, full);
+    const std::string full(MostFormValueBytes, 'c');
+    EXPECT_EQ(std::get<Vcl::TFormIdent>(ParseFormText(WithValue(full)).Properties.at(0).Value.Value).Name, full);
     ExpectTooLong(WithValue(full + "c"), 2);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Reader of the component library's text form layout:
+// The component library's text form format, as the program's layouts are
+// written in it:
 //
 //   object Form1: TForm1
 //     Left = 351
@@ -10,11 +11,13 @@
 //     end
 //   end
 //
-// The reader only turns text into a tree; it knows nothing of components.
-// Creating components from the tree is the loader's job.
+// Parsing only turns text into a tree; it knows nothing of components.
+// Streaming the tree into components is the reader's job (FormReader.h).
+// Inside: FormLexer splits the text into tokens, FormParser builds the tree.
 
 #include "SysUtils.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,11 +82,11 @@ struct TFormObject {
 };
 
 // Limits that keep hostile input from exhausting the stack or memory.
-// MaxFormNesting counts the root object. A value's size is the bytes of a
+// MostFormNesting counts the root object. A value's size is the bytes of a
 // decoded string (all its '+' parts), of an identifier, or of a set's item
-// names together; exactly MaxFormValueBytes is still read.
-constexpr int MaxFormNesting = 32;
-constexpr std::size_t MaxFormValueBytes = 64 * 1024;
+// names together; exactly MostFormValueBytes is still read.
+constexpr int MostFormNesting = 32;
+constexpr std::size_t MostFormValueBytes = 64 * 1024;
 
 // Throws EParserError naming the line for every malformed input. Besides the
 // malformed, it rejects what our layouts never use: floats, binary data {...},
@@ -91,6 +94,6 @@ constexpr std::size_t MaxFormValueBytes = 64 * 1024;
 // blocks, and text inside quotes that is not UTF-8. A string may start on the
 // line below its '=' and continue on later lines after a trailing '+';
 // everything else about a property, and an object's header, stays on one line.
-TFormObject ReadFormStream(std::string_view text);
+TFormObject ParseFormText(std::string_view text);
 
 } // namespace Vcl
