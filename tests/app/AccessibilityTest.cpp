@@ -1,16 +1,19 @@
 // What assistive technology reads of the window, through Qt's accessibility
 // interfaces as a screen reader's bridge does, and the keyboard without a
-// mouse: Space on the focused button presses it, Return in a field does
-// nothing.
+// mouse: Space, Return or the keypad's Enter on the focused button presses
+// it, Return in a field does nothing.
 
 #include "AppTest.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <iterator>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,41 +115,106 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), control->Handle()) << control->Name() << " not reached by Tab";
     }
 
-    void PressSpaceOn(const Vcl::TButton* button)
-    {
-        TabTo(button);
-        QTest::keyClick(Window(), Qt::Key_Space);
-    }
 };
 
-TEST_F(TKeyboardTest, SpaceOnGenerisiDrawsOnRelease)
+// The keys that press a focused button: each holds the button down while it
+// is, and clicks it once when it is let go; the repeats a held key sends
+// press nothing more.
+struct TPressKey {
+    const char* Case;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+const TPressKey PressKeys[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"Return", Qt::Key_Return, Qt::NoModifier},
+    {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+};
+
+void PrintTo(const TPressKey& key, std::ostream* os) { *os << key.Case; }
+
+class TPressKeyTest : public TKeyboardTest, public ::testing::WithParamInterface<TPressKey> {
+protected:
+    // Counts the clicks of `button` and goes on to run what it ran.
+    void CountClicks(Vcl::TButton* button)
+    {
+        button->SetOnClick([this, handler = button->OnClick()](Vcl::TObject* sender) {
+            ++Clicks;
+            handler(sender);
+        });
+    }
+
+    void Press() { QTest::keyPress(Window(), GetParam().Key, GetParam().Modifiers); }
+    void Release() { QTest::keyRelease(Window(), GetParam().Key, GetParam().Modifiers); }
+    void Stroke() { QTest::keyClick(Window(), GetParam().Key, GetParam().Modifiers); }
+
+    // What a key held down sends while it is: repeated presses and releases.
+    void Repeat(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent repeat(type, GetParam().Key, GetParam().Modifiers, QString(), true);
+                QCoreApplication::sendEvent(QApplication::focusWidget(), &repeat);
+            }
+    }
+
+    int Clicks = 0;
+};
+
+TEST_P(TPressKeyTest, GenerisiDrawsOnceWhenTheKeyIsLetGo)
 {
+    CountClicks(Form->Button1);
     TabTo(Form->Button1);
-    QTest::keyPress(Window(), Qt::Key_Space);
-    EXPECT_TRUE(Surface().Image().isNull()) << "a button is pressed when the key is let go";
-    QTest::keyRelease(Window(), Qt::Key_Space);
+    Press();
+    Repeat(3);
+    EXPECT_EQ(Clicks, 0) << "a button is pressed when the key is let go";
+    EXPECT_TRUE(Surface().Image().isNull());
+    Release();
+    EXPECT_EQ(Clicks, 1);
     const std::vector<TRun> row = Row(300, 60);
     ASSERT_GE(row.size(), 3u);
     EXPECT_EQ(row[0], (TRun{0, 40, 0xFFFFFF}));
     EXPECT_EQ(row[1], (TRun{40, 44, 0x000000}));
     EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(QApplication::focusWidget(), Form->Button1->Handle()) << "the key moves no focus";
 }
 
-TEST_F(TKeyboardTest, SpaceOnTheScrollButtonStartsAndStopsTheTimer)
+TEST_P(TPressKeyTest, TheScrollButtonStartsAndStopsTheTimer)
 {
-    PressSpaceOn(Form->Button2);
+    CountClicks(Form->Button2);
+    TabTo(Form->Button2);
+    Stroke();
     EXPECT_TRUE(Form->Timer1->Enabled());
     EXPECT_EQ(Barcode::StartX, 500);
-    QTest::keyClick(Window(), Qt::Key_Space);
+    Stroke();
     EXPECT_FALSE(Form->Timer1->Enabled());
     EXPECT_EQ(Barcode::StartX, 0);
+    EXPECT_EQ(Clicks, 2);
 }
 
-TEST_F(TKeyboardTest, SpaceOnUpcEncodesTheDigits)
+TEST_P(TPressKeyTest, UpcEncodesTheDigits)
 {
-    PressSpaceOn(Form->Button3);
+    CountClicks(Form->Button3);
+    TabTo(Form->Button3);
+    Stroke();
     EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
     EXPECT_TRUE(Surface().Image().isNull());
+    EXPECT_EQ(Clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TPressKeyTest, ::testing::ValuesIn(PressKeys),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
+// Enter with Shift or Ctrl held is not Enter alone; neither is Space.
+TEST_F(TKeyboardTest, EnterWithAModifierPressesNoButton)
+{
+    TabTo(Form->Button3);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        QTest::keyClick(Window(), Qt::Key_Return, modifiers);
+        QTest::keyClick(Window(), Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+    }
+    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
 }
 
 TEST_F(TKeyboardTest, ReturnInAFieldPressesNoButton)

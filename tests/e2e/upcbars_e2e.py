@@ -212,8 +212,8 @@ def wait_until_still(s, what, timeout=5.0, gap=0.3):
 
 # -- scrolling ------------------------------------------------------------
 
-def scroll_frame(image, background, pattern_end):
-    """Where the scrolling drawing starts in this screenshot, or None if it is no clean frame.
+def scroll_frame(image, background, pattern_end, pattern=INITIAL_PATTERN):
+    """Where the scrolling drawing of pattern starts in this screenshot, or None if it is no clean frame.
 
     After "<<<<<" the band holds, from the left: one untouched column, the aqua block up to
     the drawing, the drawing, then a trail of the last element's colour left by earlier
@@ -226,7 +226,7 @@ def scroll_frame(image, background, pattern_end):
     if start >= SCROLL_START:
         expected = [(1, SCROLL_START, AQUA)]
     else:
-        frame = drawing(INITIAL_PATTERN, start)
+        frame = drawing(pattern, start)
         first_end = (SCROLL_START - 1) + pattern_end
         expected = [(1, start, AQUA)] + frame + [(frame[-1][1], first_end, frame[-1][2])]
     if band_mismatch(image, expected, background) is None:
@@ -234,11 +234,11 @@ def scroll_frame(image, background, pattern_end):
     return None
 
 
-def wait_for_scroll_frame(s, background, below, what, timeout=5.0):
-    pattern_end = drawing(INITIAL_PATTERN, 0)[-1][1]
+def wait_for_scroll_frame(s, background, below, what, timeout=5.0, pattern=INITIAL_PATTERN):
+    pattern_end = drawing(pattern, 0)[-1][1]
 
     def moved(image):
-        start = scroll_frame(image, background, pattern_end)
+        start = scroll_frame(image, background, pattern_end, pattern)
         return (start, image) if start is not None and start < below else None
 
     return wait_for_band(s, moved, what, background, timeout=timeout)
@@ -305,6 +305,31 @@ def case_scroll(s, program):
     if image.region_bytes(*around_band) != stopped.region_bytes(*around_band):
         raise TestFailure(f"\"Generisi\" after stopping changed pixels right of x {pattern_end}")
     s.save(image, "generate_after_stop")
+
+
+def case_enter_on_buttons(s, program):
+    """Return and the keypad's Enter press the focused button once, as Space does."""
+    background = start(s, program)
+    s.click_centre(EDIT2)
+    s.key("Tab")  # the tab order runs Edit1, Button1, Button2, Edit2, Button3
+    s.key("Return")  # "UPC u trake": the pattern field now holds the encoded digits
+    s.key("shift+Tab", "shift+Tab")
+    s.key("Return")  # "<<<<<": pressed twice it would stop at once
+    first, _ = wait_for_scroll_frame(s, background, SCROLL_START,
+                                     "Return on \"UPC u trake\", then on \"<<<<<\", to scroll the encoded digits",
+                                     pattern=ENCODED_INITIAL_DIGITS)
+    wait_for_scroll_frame(s, background, first, f"the drawing to move left of x {first}", pattern=ENCODED_INITIAL_DIGITS)
+    s.key("KP_Enter")
+    wait_until_still(s, "keypad Enter on \"<<<<<\" to stop the scrolling")
+
+    s.key("shift+Tab")
+    s.key("KP_Enter")  # "Generisi", at x 0 again once stopped
+    expected = drawing(ENCODED_INITIAL_DIGITS, 0)
+    end = expected[-1][1]
+    image = wait_for_band(s, lambda image: image if band_mismatch(image.crop(0, 0, end, image.height), expected,
+                                                                  background) is None else None,
+                          "keypad Enter on \"Generisi\" to draw the encoded digits at x 0", background)
+    s.save(image, "enter_generate")
 
 
 def close_and_expect_exit(s, when):

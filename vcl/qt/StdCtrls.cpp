@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "ButtonWidget.h"
 #include "Events.h"
 #include "PropertyValues.h"
 #include "QtBridge.h"
@@ -73,7 +74,7 @@ void TEdit::Loaded()
 
 VCL_DEFINE_CLASS(TEdit, TWinControl, .Create = &CreateInstance<TEdit>, .Properties = EditProperties)
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton)
+TButton::TButton(TComponent* owner) : TWinControl(owner, new TButtonWidget)
 {
     QObject::connect(&PushButton(*this), &QPushButton::clicked, [this] { Click(); });
 }
