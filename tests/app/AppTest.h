@@ -7,6 +7,7 @@
 #include "FormResource.h"
 #include "Unit1.h"
 #include "WindowSurface.h"
+#include "../support/PixelRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,7 @@ extern std::vector<TShownMessage> ShownMessages;
 constexpr Vcl::TColor Undrawn = 0xFFFFFFFF;
 constexpr Vcl::TColor Aqua = 0xFFFF80;
 
-struct TRun {
-    int Begin;
-    int End;
-    Vcl::TColor Color;
-    friend bool operator==(const TRun&, const TRun&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const TRun& run)
-    {
-        return os << std::hex << "0x" << run.Color << std::dec << " [" << run.Begin << ", " << run.End << ")";
-    }
-};
+using TestSupport::TRun;
 
 inline Vcl::TColor ColorOf(QRgb pixel)
 {
@@ -52,30 +44,28 @@ inline Vcl::TColor ColorOf(QRgb pixel)
                     static_cast<std::uint8_t>(qBlue(pixel)));
 }
 
-// Row y of the client area from x 0 to `to` (canvas pixels), as runs. Each
-// canvas pixel must be a uniform block of Scale() x Scale() device pixels.
+// The colour of canvas pixel (x, y) of an image in device pixels, colorOf
+// naming each device pixel's colour (outside the image, Undrawn). A canvas
+// pixel must be one uniform block of scale x scale device pixels.
+template <class TColorOf>
+Vcl::TColor CanvasPixel(const QImage& image, int x, int y, int scale, TColorOf colorOf)
+{
+    const auto deviceColor = [&](int dx, int dy) {
+        const QPoint device(x * scale + dx, y * scale + dy);
+        return image.valid(device) ? colorOf(image.pixel(device)) : Undrawn;
+    };
+    const Vcl::TColor color = deviceColor(0, 0);
+    for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+            if (deviceColor(dx, dy) != color)
+                ADD_FAILURE() << "canvas pixel (" << x << ", " << y << ") is not one colour";
+    return color;
+}
+
+// Row y of the client area from x 0 to `to` (canvas pixels), as runs.
 inline std::vector<TRun> SurfaceRuns(const Vcl::TWindowSurface& surface, int y, int to)
 {
-    std::vector<TRun> runs;
-    const QImage& image = surface.Image();
-    const int scale = surface.Scale();
-    for (int x = 0; x < to; ++x) {
-        Vcl::TColor color = Undrawn;
-        for (int dy = 0; dy < scale; ++dy)
-            for (int dx = 0; dx < scale; ++dx) {
-                const QPoint device(x * scale + dx, y * scale + dy);
-                const Vcl::TColor c = image.valid(device) ? ColorOf(image.pixel(device)) : Undrawn;
-                if (dx == 0 && dy == 0)
-                    color = c;
-                else if (c != color)
-                    ADD_FAILURE() << "canvas pixel (" << x << ", " << y << ") is not one colour";
-            }
-        if (!runs.empty() && runs.back().Color == color)
-            runs.back().End = x + 1;
-        else
-            runs.push_back({x, x + 1, color});
-    }
-    return runs;
+    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(surface.Image(), x, y, surface.Scale(), ColorOf); });
 }
 
 class TForm1Test : public ::testing::Test {

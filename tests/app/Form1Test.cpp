@@ -267,20 +267,8 @@ std::vector<TRun> ShownRuns(QWidget& window, int y, int to)
     const QImage shown = window.grab(QRect(0, y, to, 1)).toImage();
     const int scale = static_cast<int>(shown.devicePixelRatio());
     const QRgb background = window.palette().color(QPalette::Window).rgb();
-    std::vector<TRun> runs;
-    for (int x = 0; x < to; ++x) {
-        const QRgb pixel = shown.pixel(x * scale, 0);
-        for (int dy = 0; dy < scale; ++dy)
-            for (int dx = 0; dx < scale; ++dx)
-                if (shown.pixel(x * scale + dx, dy) != pixel)
-                    ADD_FAILURE() << "canvas pixel (" << x << ", " << y << ") shows more than one colour";
-        const Vcl::TColor color = pixel == background ? Undrawn : ColorOf(pixel);
-        if (!runs.empty() && runs.back().Color == color)
-            runs.back().End = x + 1;
-        else
-            runs.push_back({x, x + 1, color});
-    }
-    return runs;
+    const auto colorOf = [&](QRgb pixel) { return pixel == background ? Undrawn : ColorOf(pixel); };
+    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(shown, x, 0, scale, colorOf); });
 }
 
 TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfterAResize)

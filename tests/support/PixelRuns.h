@@ -20,19 +20,25 @@ struct TRun {
     }
 };
 
-inline std::vector<TRun> RowRuns(const Vcl::TBitmapDevice& device, int y, int from = 0, int to = -1)
+// Columns [from, to) as runs, colorAt(x) giving each column's colour. Every
+// reading of a row as runs goes through here, whatever the pixels come from.
+template <class TColorAt>
+std::vector<TRun> FoldRuns(int from, int to, TColorAt colorAt)
 {
-    if (to < 0)
-        to = device.Width();
     std::vector<TRun> runs;
     for (int x = from; x < to; ++x) {
-        const Vcl::TColor c = device.Pixel(x, y);
+        const Vcl::TColor c = colorAt(x);
         if (!runs.empty() && runs.back().Color == c)
             runs.back().End = x + 1;
         else
             runs.push_back({x, x + 1, c});
     }
     return runs;
+}
+
+inline std::vector<TRun> RowRuns(const Vcl::TBitmapDevice& device, int y, int from = 0, int to = -1)
+{
+    return FoldRuns(from, to < 0 ? device.Width() : to, [&](int x) { return device.Pixel(x, y); });
 }
 
 // True when every row in [top, bottom) reads exactly like row `top`.
