@@ -5,13 +5,14 @@
 
 #include "AppTest.h"
 #include "Encoder.h"
+#include "QtBridge.h"
 #include "Renderer.h"
+#include "Scrolling.h"
 #include "../support/PixelRuns.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QStringDecoder>
 #include <QTest>
 
 #include <cstdint>
@@ -39,33 +40,17 @@ std::string PseudoRandomText(std::size_t size, std::string_view alphabet, std::u
     return text;
 }
 
-// Qt's plain UTF-8 conversion drops a byte order mark at the very start.
-QString FromUtf8(std::string_view text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 QLineEdit& LineEdit(const Vcl::TEdit& edit) { return static_cast<QLineEdit&>(*edit.Handle()); }
 
 // Replaces the field's text by pasting `text` from the clipboard, as Ctrl+A
 // Ctrl+V does.
 void Paste(const Vcl::TEdit& edit, const std::string& text)
 {
-    QGuiApplication::clipboard()->setText(FromUtf8(text));
+    QGuiApplication::clipboard()->setText(Vcl::ToQString(text));
     QWidget* field = edit.Handle();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-}
-
-// Row y of `device` from x 0 to `to`, as runs.
-std::vector<TRun> DeviceRuns(const Vcl::TBitmapDevice& device, int y, int to)
-{
-    std::vector<TRun> runs;
-    for (const TestSupport::TRun& run : TestSupport::RowRuns(device, y, 0, to))
-        runs.push_back({run.Begin, run.End, run.Color});
-    return runs;
 }
 
 // Row y of the window surface where `expected` was painted; Unpainted
@@ -109,7 +94,7 @@ TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Char
     Vcl::TCanvas canvas(fresh);
     Barcode::DrawPattern(std::string_view(pattern).substr(0, Barcode::MostElements), 0, canvas);
     for (const int y : BandRows)
-        EXPECT_EQ(Row(y, 1045), DeviceRuns(fresh, y, 1045)) << "row " << y;
+        EXPECT_EQ(Row(y, 1045), TestSupport::RowRuns(fresh, y, 0, 1045)) << "row " << y;
     EXPECT_TRUE(Form->Edit1->Text() == pattern) << "drawing leaves the text as it was";
 }
 
@@ -212,13 +197,13 @@ protected:
         case TEntry::Pasted:
             LineEdit(edit).clear();
             QTest::keyClicks(field, QString::fromStdString(before));
-            QGuiApplication::clipboard()->setText(FromUtf8(character));
+            QGuiApplication::clipboard()->setText(Vcl::ToQString(character));
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             break;
         case TEntry::Typed:
             LineEdit(edit).clear();
             QTest::keyClicks(field, QString::fromStdString(before));
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, FromUtf8(character),
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, Vcl::ToQString(character),
                                 Qt::NoModifier);
             break;
         }
@@ -297,7 +282,7 @@ struct TModel {
     void Toggle()
     {
         Running = !Running;
-        StartX = Running ? 500 : 0;
+        StartX = Running ? Barcode::ScrollStartX : Barcode::ScrollStopX;
         if (Running)
             StartBlockAfterDraw = true;
     }
@@ -320,11 +305,13 @@ struct TModel {
         if (LastDraw)
             Barcode::DrawPattern(LastDraw->Pattern, LastDraw->StartX, canvas);
         if (StartBlockAfterDraw) {
-            canvas.Pen().SetColor(Aqua);
-            canvas.Brush().SetColor(Aqua);
-            canvas.Rectangle(1, Barcode::BandTop, 500, Barcode::BandBottom);
+            // Painting the block also moves StartX, which belongs to the
+            // window under test.
+            const std::int32_t startX = Barcode::StartX;
+            Barcode::BeginScrolling(canvas);
+            Barcode::StartX = startX;
         }
-        return DeviceRuns(fresh, y, width);
+        return TestSupport::RowRuns(fresh, y, 0, width);
     }
 };
 
