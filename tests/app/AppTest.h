@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 #include <memory>
@@ -66,6 +67,17 @@ Vcl::TColor CanvasPixel(const QImage& image, int x, int y, int scale, TColorOf c
 inline std::vector<TRun> SurfaceRuns(const Vcl::TWindowSurface& surface, int y, int to)
 {
     return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(surface.Image(), x, y, surface.Scale(), ColorOf); });
+}
+
+// The program's own layout, TFORM1, as it carries it.
+inline std::string RealLayout()
+{
+    QFile file(QStringLiteral(":/TFORM1"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the program carries no layout TFORM1";
+        return {};
+    }
+    return file.readAll().toStdString();
 }
 
 class TForm1Test : public ::testing::Test {

@@ -1,71 +1,57 @@
-// Layouts the program cannot use: each is the real layout with one edit, and
-// each must fail with EReadError naming the line of the edit and the name at
-// fault — never load with something silently left out.
+// The real layout with one property edited, loaded into the real window:
+// what the window's own classes publish, and how their values show. The
+// reader's handling of unknown names and wrong kinds in general is tested
+// without a window in tests/vcl/FormReaderTest.cpp.
 
 #include "AppTest.h"
 
 #include "ClassRegistry.h"
 #include "FormReader.h"
+#include "../support/LayoutText.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QWidget>
 
-#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string RealLayout()
+using TestSupport::TLayoutText;
+
+void Load(TForm1& form, const TLayoutText& layout)
 {
-    QFile file(QStringLiteral(":/TFORM1"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().toStdString();
+    Vcl::ReadComponent(form, layout.Text(), Vcl::RegisteredClasses());
 }
 
-int LineOf(const std::string& text, std::size_t offset)
-{
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
-struct TBrokenLayout {
+// A value the real class's table does not take for that property.
+struct TBrokenProperty {
     const char* Case;
-    std::string Find;      // text of the real layout to replace
-    std::string Replace;
-    std::string Name;      // the name the error must give, on the line where it first stands
-    friend std::ostream& operator<<(std::ostream& os, const TBrokenLayout& broken) { return os << broken.Case; }
+    std::string Object;
+    std::string Property;
+    std::string Value;   // as the layout writes it
+    friend std::ostream& operator<<(std::ostream& os, const TBrokenProperty& broken) { return os << broken.Case; }
 };
 
-const TBrokenLayout BrokenLayouts[] = {
-    {"UnknownClass", "object Edit2: TEdit", "object Edit2: TMemo", "TMemo"},
-    {"UnknownProperty", "Text = '01234567890'", "Txt = '01234567890'", "Txt"},
-    {"UnknownFormProperty", "TextHeight = 13", "TextHight = 13", "TextHight"},
-    {"StringForInteger", "Interval = 30", "Interval = '30'", "Interval"},
-    {"NegativeInterval", "Interval = 30", "Interval = -30", "Interval"},
-    {"IntegerForBoolean", "Enabled = False", "Enabled = 0", "Enabled"},
-    {"UnknownBoolean", "ParentFont = False", "ParentFont = Maybe", "ParentFont"},
-    {"UnknownColour", "Color = clBtnFace", "Color = clBtnFaces", "Color"},
-    {"ColourOutOfRange", "Color = clBtnFace", "Color = 16777216", "Color"},
-    {"UnknownCharset", "Font.Charset = DEFAULT_CHARSET\n  Font.Color", "Font.Charset = NO_CHARSET\n  Font.Color",
-     "Font.Charset"},
-    {"UnknownFontStyle", "Font.Style = []\n  Pixels", "Font.Style = [fsBold, fsWobbly]\n  Pixels", "Font.Style"},
-    {"FontHeightNotANumber", "Font.Height = -11", "Font.Height = Small", "Font.Height"},
-    {"TextNotAString", "Text = '01234567890'", "Text = 1234567890", "Text"},
-    {"AccessibleNameNotAString", "AccessibleName = 'Digits'", "AccessibleName = Digits", "AccessibleName"},
-    {"TabOrderOutOfRange", "TabOrder = 4", "TabOrder = 40000", "TabOrder"},
-    {"EventNamingNoMethod", "OnClick = Button3Click", "OnClick = Button9Click", "Button9Click"},
-    {"EventNamedByString", "OnTimer = Timer1Timer", "OnTimer = 'Timer1Timer'", "OnTimer"},
-    {"ComponentWithNoField", "object Button3: TButton", "object Button4: TButton", "Button4"},
-    {"FieldOfAnotherClass", "object Timer1: TTimer", "object Timer1: TButton", "Timer1"},
-    {"SecondComponentOfOneName", "object Edit2: TEdit", "object Edit1: TEdit", "Edit1"},
-    {"LayoutOfAnotherForm", "object Form1: TForm1", "object Form1: TForm2", "TForm2"},
-    {"NestedComponent", "    Text = '01234567890'\n", "    object Edit9: TEdit\n    end\n", "Edit9"},
+const TBrokenProperty BrokenProperties[] = {
+    {"NegativeInterval", "Timer1", "Interval", "-30"},
+    {"IntegerForEnabled", "Timer1", "Enabled", "0"},
+    {"EventNamedByString", "Timer1", "OnTimer", "'Timer1Timer'"},
+    {"UnknownParentFont", "Edit1", "ParentFont", "Maybe"},
+    {"UnknownFormColour", "Form1", "Color", "clBtnFaces"},
+    {"UnknownCharset", "Edit1", "Font.Charset", "NO_CHARSET"},
+    {"UnknownFontStyle", "Button1", "Font.Style", "[fsBold, fsWobbly]"},
+    {"FontHeightNotANumber", "Form1", "Font.Height", "Small"},
+    {"TextNotAString", "Edit2", "Text", "1234567890"},
+    {"CaptionNotAString", "Button3", "Caption", "Go"},
+    {"AccessibleNameNotAString", "Edit2", "AccessibleName", "Digits"},
+    {"TabOrderOutOfRange", "Button3", "TabOrder", "40000"},
 };
 
-class TLoaderTest : public TForm1Test, public ::testing::WithParamInterface<TBrokenLayout> {
+class TLoaderTest : public TForm1Test, public ::testing::WithParamInterface<TBrokenProperty> {
 protected:
     void SetUp() override
     {
@@ -77,66 +63,34 @@ protected:
 
 TEST_P(TLoaderTest, RaisesReadErrorWithLineAndName)
 {
-    const TBrokenLayout& broken = GetParam();
-    std::string layout = RealLayout();
-    const std::size_t at = layout.find(broken.Find);
-    ASSERT_NE(at, std::string::npos) << broken.Find;
-    layout.replace(at, broken.Find.size(), broken.Replace);
-    const std::size_t nameAt = layout.find(broken.Name, at);
-    ASSERT_NE(nameAt, std::string::npos);
-    const int line = LineOf(layout, nameAt);
-
+    const TBrokenProperty& broken = GetParam();
+    TLayoutText layout(RealLayout());
+    const int line = layout.Set(broken.Object, broken.Property, broken.Value);
     try {
-        Vcl::ReadComponent(*Fresh, layout, Vcl::RegisteredClasses());
+        Load(*Fresh, layout);
         FAIL() << "the layout loaded";
     } catch (const Vcl::EReadError& error) {
         EXPECT_EQ(error.Line(), line) << error.Message();
-        EXPECT_EQ(error.Name(), broken.Name) << error.Message();
-        EXPECT_NE(error.Message().find(broken.Name), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Name(), broken.Property) << error.Message();
+        EXPECT_NE(error.Message().find(broken.Property), std::string::npos) << error.Message();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Broken, TLoaderTest, ::testing::ValuesIn(BrokenLayouts),
+INSTANTIATE_TEST_SUITE_P(Broken, TLoaderTest, ::testing::ValuesIn(BrokenProperties),
                          [](const auto& info) { return std::string(info.param.Case); });
-
-TEST_F(TForm1Test, FieldLeftEmptyIsAnErrorAtTheForm)
-{
-    std::string layout = RealLayout();
-    const std::size_t begin = layout.find("  object Button3: TButton");
-    const std::size_t end = layout.find("  object Timer1");
-    ASSERT_NE(begin, std::string::npos);
-    layout.erase(begin, end - begin);
-    TForm1 fresh(nullptr);
-    try {
-        Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
-        FAIL() << "the layout loaded without Button3";
-    } catch (const Vcl::EReadError& error) {
-        EXPECT_EQ(error.Line(), 1);
-        EXPECT_EQ(error.Name(), "Button3");
-    }
-}
-
-TEST_F(TForm1Test, MalformedLayoutIsAParserError)
-{
-    std::string layout = RealLayout();
-    layout.replace(layout.find("Left = 351"), 10, "Left = ");
-    TForm1 fresh(nullptr);
-    EXPECT_THROW(Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses()), Vcl::EParserError);
-}
 
 TEST_F(TForm1Test, LayoutValuesReachTheComponents)
 {
     // The real layout, with values changed, shows that each comes from the data.
-    std::string layout = RealLayout();
-    layout.replace(layout.find("Interval = 30"), 13, "Interval = 45");
-    layout.replace(layout.find("Caption = 'Generisi'"), 20, "Caption = 'Crtaj '#268");
-    layout.replace(layout.find("AccessibleName = 'Digits'"), 25, "AccessibleName = 'Cifre '#268");
-    const std::string description = "AccessibleDescription = 'Draws the width pattern as bars'";
-    layout.replace(layout.find(description), description.size(), "AccessibleName = 'Crtaj'");
-    layout.replace(layout.find("Font.Style = []\n    ParentFont = False\n    TabOrder = 3"), 15,
-                   "Font.Style = [fsBold]");
+    TLayoutText layout(RealLayout());
+    layout.Set("Timer1", "Interval", "45");
+    layout.Set("Button1", "Caption", "'Crtaj '#268");
+    layout.Set("Edit2", "AccessibleName", "'Cifre '#268");
+    layout.Remove("Button1", "AccessibleDescription");
+    layout.Set("Button1", "AccessibleName", "'Crtaj'");
+    layout.Set("Edit2", "Font.Style", "[fsBold]");
     TForm1 fresh(nullptr);
-    Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
+    Load(fresh, layout);
     EXPECT_EQ(fresh.Timer1->Interval(), 45);
     EXPECT_EQ(fresh.Button1->Caption(), "Crtaj \xC4\x8C");
     EXPECT_TRUE(fresh.Edit2->Handle()->font().bold());
@@ -147,29 +101,44 @@ TEST_F(TForm1Test, LayoutValuesReachTheComponents)
     EXPECT_EQ(fresh.Button2->AccessibleDescription(), "Starts or stops moving the bars to the left");
 }
 
-// Edit2's font as the real layout gives it, for the cases below to rewrite.
-const std::string Edit2Font = "    Font.Charset = DEFAULT_CHARSET\n    Font.Color = clWindowText\n"
-                              "    Font.Height = -32\n    Font.Name = 'MS Sans Serif'\n    Font.Style = []\n"
-                              "    ParentFont = False\n    TabOrder = 3";
+// One change to a property of Edit2; without a value, the property is
+// taken out (and setting it again puts it last).
+struct TPropertyEdit {
+    std::string Property;
+    std::optional<std::string> Value;
+};
 
 struct TFontOrder {
     const char* Case;
-    std::string Edit2Lines;   // in place of Edit2Font
+    std::vector<TPropertyEdit> Edit2Edits;
     bool ParentFont;
     int PixelSize;
     bool Bold;
     friend std::ostream& operator<<(std::ostream& os, const TFontOrder& order) { return os << order.Case; }
 };
 
+// Edit2's own font, which the real layout gives it in full.
+const std::vector<TPropertyEdit> WithoutOwnFont{
+    {"Font.Charset", {}}, {"Font.Color", {}}, {"Font.Height", {}}, {"Font.Name", {}}, {"Font.Style", {}}};
+
+std::vector<TPropertyEdit> Then(std::vector<TPropertyEdit> edits, const std::vector<TPropertyEdit>& more)
+{
+    edits.insert(edits.end(), more.begin(), more.end());
+    return edits;
+}
+
 // The form's font is 15 pixels here, so that what a field inherits differs
 // from the default font and from the field's own 32 pixels.
 const TFontOrder FontOrders[] = {
-    {"OwnFontThenParentFontFalse", Edit2Font, false, 32, false},
-    {"OwnFontThenParentFontTrue", "    Font.Height = -32\n    ParentFont = True\n    TabOrder = 3", true, 15, false},
+    {"OwnFontThenParentFontFalse", {}, false, 32, false},
+    {"OwnFontThenParentFontTrue",
+     {{"Font.Charset", {}}, {"Font.Color", {}}, {"Font.Name", {}}, {"Font.Style", {}}, {"ParentFont", "True"}}, true,
+     15, false},
     // A font property after ParentFont = True changes the parent's font, not
     // the default one, and ends ParentFont.
-    {"ParentFontTrueThenStyle", "    ParentFont = True\n    Font.Style = [fsBold]\n    TabOrder = 3", false, 15, true},
-    {"NoFontAtAll", "    TabOrder = 3", true, 15, false},
+    {"ParentFontTrueThenStyle", Then(WithoutOwnFont, {{"ParentFont", "True"}, {"Font.Style", "[fsBold]"}}), false, 15,
+     true},
+    {"NoFontAtAll", Then(WithoutOwnFont, {{"ParentFont", {}}}), true, 15, false},
 };
 
 class TFontOrderTest : public TForm1Test, public ::testing::WithParamInterface<TFontOrder> {};
@@ -177,14 +146,17 @@ class TFontOrderTest : public TForm1Test, public ::testing::WithParamInterface<T
 TEST_P(TFontOrderTest, FieldShowsTheFontTheLayoutEndsWith)
 {
     const TFontOrder& order = GetParam();
-    std::string layout = RealLayout();
-    layout.replace(layout.find("Font.Height = -11"), 17, "Font.Height = -15");
-    const std::size_t at = layout.find(Edit2Font);
-    ASSERT_NE(at, std::string::npos);
-    layout.replace(at, Edit2Font.size(), order.Edit2Lines);
+    TLayoutText layout(RealLayout());
+    layout.Set("Form1", "Font.Height", "-15");
+    for (const TPropertyEdit& edit : order.Edit2Edits) {
+        if (edit.Value)
+            layout.Set("Edit2", edit.Property, *edit.Value);
+        else
+            layout.Remove("Edit2", edit.Property);
+    }
 
     TForm1 fresh(nullptr);
-    Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
+    Load(fresh, layout);
     EXPECT_EQ(fresh.Edit2->ParentFont(), order.ParentFont);
     EXPECT_EQ(fresh.Edit2->Font().Height(), -order.PixelSize);
     EXPECT_EQ(fresh.Edit2->Font().Style() == Vcl::fsBold, order.Bold);
@@ -222,7 +194,7 @@ TEST_F(TForm1Test, LoadingGivesEachWindowItsFontOnce)
 {
     TForm1 fresh(nullptr);
     TFontChangeCounter counter;
-    Vcl::ReadComponent(fresh, RealLayout(), Vcl::RegisteredClasses());
+    Load(fresh, TLayoutText(RealLayout()));
     for (const Vcl::TWinControl* control :
          std::vector<Vcl::TWinControl*>{fresh.Edit1, fresh.Button1, fresh.Button2, fresh.Edit2, fresh.Button3}) {
         SCOPED_TRACE(control->Name());
@@ -244,10 +216,10 @@ TEST_F(TForm1Test, LayoutFieldTextShowsFromItsBeginning)
 // handler the layout binds to it.
 TEST_F(TForm1Test, TimerEnabledInTheLayoutRunsAfterLoading)
 {
-    std::string layout = RealLayout();
-    layout.replace(layout.find("Enabled = False"), 15, "Enabled = True");
+    TLayoutText layout(RealLayout());
+    layout.Set("Timer1", "Enabled", "True");
     TForm1 fresh(nullptr);
-    Vcl::ReadComponent(fresh, layout, Vcl::RegisteredClasses());
+    Load(fresh, layout);
     EXPECT_TRUE(fresh.Timer1->Running());
     EXPECT_FALSE(Form->Timer1->Running());
 }
