@@ -2,6 +2,7 @@
 // to the fields and to the pixels of the window surface.
 
 #include "AppTest.h"
+#include "../support/LayoutText.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -10,10 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+using TestSupport::TLayoutBounds;
 
 constexpr Vcl::TColor White = 0xFFFFFF;
 constexpr Vcl::TColor Black = 0x000000;
@@ -48,22 +52,38 @@ TEST_F(TForm1Test, LayoutGivesTheStartUpState)
     EXPECT_EQ(Form->ComponentCount(), 6);
 }
 
+// The one place the window's rectangles are written out: where the window
+// asks for its controls, which its layout must say. Everything else reads
+// them from the layout.
+TEST(LayoutTest, GivesTheWindowAndEachControlItsRectangle)
+{
+    const std::map<std::string, TLayoutBounds> expected{
+        {"Form1", {351, 204, 1045, 644}}, {"Edit2", {24, 8, 257, 45}},  {"Button3", {296, 8, 209, 49}},
+        {"Button1", {528, 8, 153, 49}},   {"Button2", {696, 8, 153, 49}}, {"Edit1", {0, 64, 1017, 45}},
+    };
+    EXPECT_EQ(TestSupport::LayoutBounds(RealLayout()), expected);
+}
+
 TEST_F(TForm1Test, LayoutPlacesWindowAndControls)
 {
-    EXPECT_EQ(Form->Left(), 351);
-    EXPECT_EQ(Form->Top(), 204);
-    EXPECT_EQ(Form->Width(), 1045);
-    EXPECT_EQ(Form->Height(), 644);
+    const std::map<std::string, TLayoutBounds> bounds = TestSupport::LayoutBounds(RealLayout());
+    const TLayoutBounds form = bounds.at("Form1");
+    EXPECT_EQ(Form->Left(), form.Left);
+    EXPECT_EQ(Form->Top(), form.Top);
+    EXPECT_EQ(Form->Width(), form.Width);
+    EXPECT_EQ(Form->Height(), form.Height);
     // No window manager here, so no frame: the client area is the outer size.
-    EXPECT_EQ(Form->Handle()->size(), QSize(1045, 644));
-    EXPECT_EQ(Surface().Width(), 1045);
-    EXPECT_EQ(Surface().Height(), 644);
+    EXPECT_EQ(Form->Handle()->size(), QSize(form.Width, form.Height));
+    EXPECT_EQ(Surface().Width(), form.Width);
+    EXPECT_EQ(Surface().Height(), form.Height);
 
-    EXPECT_EQ(Geometry(Form->Edit1), QRect(0, 64, 1017, 45));
-    EXPECT_EQ(Geometry(Form->Button1), QRect(528, 8, 153, 49));
-    EXPECT_EQ(Geometry(Form->Button2), QRect(696, 8, 153, 49));
-    EXPECT_EQ(Geometry(Form->Edit2), QRect(24, 8, 257, 45));
-    EXPECT_EQ(Geometry(Form->Button3), QRect(296, 8, 209, 49));
+    const std::vector<const Vcl::TControl*> controls{Form->Edit1, Form->Button1, Form->Button2, Form->Edit2,
+                                                     Form->Button3};
+    ASSERT_EQ(bounds.size(), controls.size() + 1) << "every object with a rectangle is checked";
+    for (const Vcl::TControl* control : controls) {
+        const TLayoutBounds b = bounds.at(control->Name());
+        EXPECT_EQ(Geometry(control), QRect(b.Left, b.Top, b.Width, b.Height)) << control->Name();
+    }
 }
 
 TEST_F(TForm1Test, ControlsUseTheirOwnSansSerifFontAndTheFormThePaletteButtonFace)
@@ -104,10 +124,10 @@ TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndDrawsNothing)
         << "the new pattern shows from its beginning";
 
     Form->Button1->Click();
-    const std::vector<TRun> row = Row(300, 1045);
+    const std::vector<TRun> row = Row(300, Form->Width());
     ASSERT_GE(row.size(), 2u);
     EXPECT_EQ(row[row.size() - 2].End, 380) << "52 elements, 85 modules after the quiet zone";
-    EXPECT_EQ(row.back(), (TRun{380, 1045, Undrawn}));
+    EXPECT_EQ(row.back(), (TRun{380, Form->Width(), Undrawn}));
 }
 
 TEST_F(TForm1Test, ScrollButtonStartsAndStopsTheTimer)
@@ -157,7 +177,7 @@ TEST_F(TForm1Test, SurfaceIsInDevicePixelsAtTheScreensWholeScaleFactor)
     const int scale = asked.isEmpty() ? 1 : std::max(1, qRound(asked.toDouble()));
     EXPECT_EQ(Surface().Scale(), scale);
     Form->Button1->Click();
-    EXPECT_EQ(Surface().Image().size(), QSize(1045, 644) * scale);
+    EXPECT_EQ(Surface().Image().size(), QSize(Form->Width(), Form->Height()) * scale);
     EXPECT_EQ(Row(250), InitialDrawing) << "each canvas pixel a whole block of device pixels";
 }
 
@@ -276,6 +296,7 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfte
     // Widths of one to six pixels, gaps between them and a rectangle outlined
     // in another colour: what the window shows must be the surface, pixel
     // for pixel, with the background wherever nothing was drawn.
+    const QSize laidOut = Form->Handle()->size();
     Vcl::TCanvas& canvas = Form->Canvas();
     int x = 5;
     for (int width = 1; width <= 6; ++width) {
@@ -303,7 +324,7 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfte
     std::vector<TRun> narrowed(expected.begin(), expected.begin() + 7);
     narrowed.push_back({17, 20, Black});
     EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 20), narrowed);
-    Form->Handle()->resize(1045, 644);
+    Form->Handle()->resize(laidOut);
     EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), expected) << "a resize keeps what was drawn";
     EXPECT_EQ(ShownRuns(*Form->Handle(), 500, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
 }

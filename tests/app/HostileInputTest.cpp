@@ -77,8 +77,6 @@ std::vector<TRun> SurfaceRunsWhere(const Vcl::TWindowSurface& surface, int y, co
     return runs;
 }
 
-const std::vector<TRun> WholeBandUnpainted{{0, 1045, Unpainted}};
-
 TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Characters)
 {
     Form->Show();
@@ -90,11 +88,12 @@ TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Char
     EXPECT_TRUE(kept == pattern) << "the pasted text is kept whole";
 
     QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
-    Vcl::TBitmapDevice fresh(1045, Barcode::BandBottom, Undrawn);
+    const int width = Form->Width();
+    Vcl::TBitmapDevice fresh(width, Barcode::BandBottom, Undrawn);
     Vcl::TCanvas canvas(fresh);
     Barcode::DrawPattern(std::string_view(pattern).substr(0, Barcode::MostElements), 0, canvas);
     for (const int y : BandRows)
-        EXPECT_EQ(Row(y, 1045), TestSupport::RowRuns(fresh, y, 0, 1045)) << "row " << y;
+        EXPECT_EQ(Row(y, width), TestSupport::RowRuns(fresh, y, 0, width)) << "row " << y;
     EXPECT_TRUE(Form->Edit1->Text() == pattern) << "drawing leaves the text as it was";
 }
 
@@ -340,8 +339,8 @@ TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
         EXPECT_EQ(Form->Edit1->Text(), model.Edit1);
         EXPECT_EQ(Form->Edit2->Text(), model.Edit2);
         for (const int y : BandRows) {
-            const std::vector<TRun> expected = model.Band(y, 1045);
-            if (expected != WholeBandUnpainted) {
+            const std::vector<TRun> expected = model.Band(y, Form->Width());
+            if (expected != std::vector<TRun>{{0, Form->Width(), Unpainted}}) {
                 EXPECT_EQ(SurfaceRunsWhere(Surface(), y, expected), expected) << "row " << y;
             }
         }
