@@ -23,16 +23,39 @@ sys.path.insert(0, HERE)
 from session import SCREEN, Session, TestFailure, wait_until, write_ppm  # noqa: E402
 from xproto import Image  # noqa: E402
 
-# Client-area layout of the window, (left, top, width, height).
-WINDOW_POS = (351, 204)
-WINDOW_SIZE = (1045, 644)
-EDIT2 = (24, 8, 257, 45)          # digits
-EDIT1 = (0, 64, 1017, 45)         # width pattern
-BUTTON_UPC = (296, 8, 209, 49)    # "UPC u trake"
-BUTTON_DRAW = (528, 8, 153, 49)   # "Generisi"
-BUTTON_SCROLL = (696, 8, 153, 49)  # "<<<<<"
-CONTROLS = (EDIT2, EDIT1, BUTTON_UPC, BUTTON_DRAW, BUTTON_SCROLL)
+LAYOUT = os.path.join(HERE, "..", "..", "app", "Unit1.dfm")
+
+
+def layout_bounds(path):
+    """(left, top, width, height) of each object of a form layout that gives them, by
+    name, from its Left, Top, Width and Height lines."""
+    keys = ("Left", "Top", "Width", "Height")
+    bounds, open_objects = {}, []
+    with open(path, encoding="utf-8") as layout:
+        for line in layout:
+            words = line.split()
+            if len(words) == 3 and words[0].lower() == "object":
+                open_objects.append((words[1].rstrip(":"), {}))
+            elif len(words) == 1 and words[0].lower() == "end":
+                name, values = open_objects.pop()
+                if all(key in values for key in keys):
+                    bounds[name] = tuple(values[key] for key in keys)
+            elif len(words) == 3 and words[0] in keys and words[1] == "=" and open_objects:
+                open_objects[-1][1][words[0]] = int(words[2])
+    return bounds
+
+
+# Where the window and its controls stand, (left, top, width, height) in the client area.
+BOUNDS = layout_bounds(LAYOUT)
+WINDOW_POS = BOUNDS["Form1"][:2]
+WINDOW_SIZE = BOUNDS["Form1"][2:]
+EDIT2 = BOUNDS["Edit2"]          # digits
+EDIT1 = BOUNDS["Edit1"]          # width pattern
+BUTTON_UPC = BOUNDS["Button3"]   # "UPC u trake"
+BUTTON_DRAW = BOUNDS["Button1"]  # "Generisi"
+BUTTON_SCROLL = BOUNDS["Button2"]  # "<<<<<"
 CONTROL_NAMES = ("Edit2", "Edit1", "Button3", "Button1", "Button2")
+CONTROLS = tuple(BOUNDS[name] for name in CONTROL_NAMES)
 BAND_TOP, BAND_BOTTOM = 200, 400
 
 WHITE = (0xFF, 0xFF, 0xFF)
@@ -503,8 +526,9 @@ def case_no_display(_s, program):
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
 ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display"}
-# At scale 2 the window reaches device x 702 + 2090 = 2792 and y 408 + 1288 = 1696.
-SCREENS = {"high_dpi": (2900, 1800), "high_dpi_fractional": (2900, 1800)}
+# Room for the whole window at scale 2, where position and size both double.
+HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
+SCREENS = {"high_dpi": HIGH_DPI_SCREEN, "high_dpi_fractional": HIGH_DPI_SCREEN}
 
 
 def run(name, program, artifacts):
