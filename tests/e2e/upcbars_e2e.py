@@ -439,8 +439,9 @@ def case_high_dpi(s, program):
 
 
 def case_high_dpi_fractional(s, program):
-    # A fractional factor is rounded to a whole one, so bars stay whole device pixels.
-    check_scaled_window(s, program, "1.5")
+    # A fractional factor is rounded down to a whole one, so bars stay whole device pixels
+    # and the window is no larger than asked.
+    check_scaled_window(s, program, "2.5")
 
 
 def check_scaled_window(s, program, asked):
@@ -507,25 +508,88 @@ def case_window_manager(s, program):
     close_and_expect_exit(s, "under openbox")
 
 
+# (QT_QPA_PLATFORM or None, further environment, what the one line names, in order)
+UNREACHABLE = {"DISPLAY": ":65000", "WAYLAND_DISPLAY": "upcbars-no-such-compositor"}
+NO_DISPLAY = [
+    (None, {}, ["neither DISPLAY nor WAYLAND_DISPLAY is set"]),
+    ("xcb", {}, ["tried xcb (DISPLAY is not set)"]),
+    ("wayland;xcb", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
+    ("wayland:foo;XCB", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
+    # Named but not there: Qt tries each in turn and the line gives what each said.
+    ("wayland;xcb", UNREACHABLE, ["tried wayland (", "), xcb (", ":65000"]),
+]
+
+
 def case_no_display(_s, program):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["QT_QPA_PLATFORM"] = "xcb"
-    with tempfile.TemporaryDirectory() as runtime:
-        env["XDG_RUNTIME_DIR"] = runtime
-        try:
-            done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                                  text=True, timeout=10, cwd=runtime)
-        except subprocess.TimeoutExpired:
-            raise TestFailure("without a display the program still runs after 10 s") from None
-    lines = done.stderr.splitlines()
-    if done.returncode != 1 or len(lines) != 1 or not lines[0].strip():
-        raise TestFailure(f"without a display: status {done.returncode}, expected 1 with one line on "
-                          f"standard error; it printed {done.stderr!r}")
+    for platform, extra, named in NO_DISPLAY:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+        if platform is not None:
+            env["QT_QPA_PLATFORM"] = platform
+        env.update(extra)
+        what = f"QT_QPA_PLATFORM={platform!r} with {extra or 'no display named'}"
+        with tempfile.TemporaryDirectory() as runtime:
+            env["XDG_RUNTIME_DIR"] = runtime
+            try:
+                done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                      text=True, timeout=10, cwd=runtime)
+            except subprocess.TimeoutExpired:
+                raise TestFailure(f"{what}: the program still runs after 10 s") from None
+        lines = done.stderr.splitlines()
+        if done.returncode != 1 or len(lines) != 1 or not lines[0].startswith("upcbars: cannot open a display: "):
+            raise TestFailure(f"{what}: status {done.returncode}, expected 1 with one line on standard error "
+                              f"saying it cannot open a display; it printed {done.stderr!r}")
+        at = 0
+        for piece in named:
+            found = lines[0].find(piece, at)
+            if found < 0:
+                raise TestFailure(f"{what}: {lines[0]!r} does not name {piece!r} (after column {at})")
+            at = found + len(piece)
+
+
+def case_platform_fallback(s, program):
+    # Only an X server is there: Qt passes over Wayland to the next entry, and so does the program.
+    s.start([program], env={"QT_QPA_PLATFORM": "wayland;xcb"})
+    if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
+        raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
+    wait_painted(s)
+
+
+# (QT_SCALE_FACTOR, the whole factor the window is shown at, whether the program warns)
+SCALE_FACTORS = [
+    ("0", 1, True),
+    ("-1", 1, True),
+    ("abc", 1, True),
+    ("nan", 1, True),
+    ("0.5", 1, False),
+    ("1.5", 1, False),
+    ("2.99", 2, False),
+    ("100", 8, False),
+]
+
+
+def case_scale_factor_settings(s, program):
+    for asked, k, warns in SCALE_FACTORS:
+        s.start([program], env={"QT_SCALE_FACTOR": asked})
+        what = f"QT_SCALE_FACTOR={asked!r}"
+        if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
+            raise TestFailure(f"{what}: window at {s.origin} size {s.size}, expected scale {k}: "
+                              f"{scaled(WINDOW_POS, k)} size {scaled(WINDOW_SIZE, k)}")
+        if k == 1:
+            wait_painted(s)
+        s.program.kill()
+        s.program.wait(timeout=10)
+        with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
+            lines = log.read().splitlines()
+        expected = 1 if warns else 0
+        if len(lines) != expected or (warns and "QT_SCALE_FACTOR" not in lines[0]):
+            raise TestFailure(f"{what}: expected {'one warning line naming QT_SCALE_FACTOR' if warns else 'no output'}, "
+                              f"the program printed {lines}")
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
-ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display"}
+ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display", "scale_factor_settings"}
 # Room for the whole window at scale 2, where position and size both double.
 HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
 SCREENS = {"high_dpi": HIGH_DPI_SCREEN, "high_dpi_fractional": HIGH_DPI_SCREEN}
