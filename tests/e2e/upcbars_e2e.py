@@ -373,6 +373,23 @@ def case_close_while_scrolling(s, program):
     close_and_expect_exit(s, "while scrolling")
 
 
+def case_window_destroyed(s, program):
+    # Another client destroys the window outright, as a task killer does: that ends the program as a close.
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    s.xdotool("windowclose", str(s.window))
+    try:
+        status = s.program.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        raise TestFailure("the program still runs 5 s after another client destroyed its window") from None
+    with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
+        said = log.read()
+    if status != 0 or said:
+        raise TestFailure(f"with its window destroyed the program ended with status {status}, expected 0 "
+                          f"and nothing said; it printed {said!r}")
+
+
 def case_barcode_readback(s, program):
     number = "036000291452"  # UPC-A with a valid check digit
     background = start(s, program)
@@ -589,7 +606,7 @@ def case_scale_factor_settings(s, program):
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
-ENDS_PROGRAM = {"close_while_scrolling", "window_manager", "no_display", "scale_factor_settings"}
+ENDS_PROGRAM = {"close_while_scrolling", "window_destroyed", "window_manager", "no_display", "scale_factor_settings"}
 # Room for the whole window at scale 2, where position and size both double.
 HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
 SCREENS = {"high_dpi": HIGH_DPI_SCREEN, "high_dpi_fractional": HIGH_DPI_SCREEN}

@@ -3,6 +3,7 @@
 #include "Events.h"
 #include "Platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <iostream>
+
+#include <xcb/xcb.h>
 
 namespace Vcl {
 
@@ -26,6 +29,28 @@ protected:
             QCoreApplication::quit();
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Another X client may destroy the main form's window (a task killer, or
+// xdotool windowclose); Qt does not notice and would go on without a window.
+// That ends the program as closing the window does.
+class TMainWindowDestroyedWatcher : public QAbstractNativeEventFilter {
+public:
+    explicit TMainWindowDestroyedWatcher(const QWidget& window) : Window_(window.winId()) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+            reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == Window_)
+            QCoreApplication::quit();
+        return false;
+    }
+
+private:
+    WId Window_;
 };
 
 } // namespace
@@ -58,7 +83,10 @@ void TApplication::Run()
         TMainFormWatcher watcher;
         MainForm_->Handle()->installEventFilter(&watcher);
         MainForm_->Show();
+        TMainWindowDestroyedWatcher destroyed(*MainForm_->Handle());
+        QCoreApplication::instance()->installNativeEventFilter(&destroyed);
         QApplication::exec();
+        QCoreApplication::instance()->removeNativeEventFilter(&destroyed);
         if (MainForm_)
             MainForm_->Handle()->removeEventFilter(&watcher);
     }
