@@ -390,6 +390,25 @@ def case_window_destroyed(s, program):
                           f"and nothing said; it printed {said!r}")
 
 
+def case_server_dies_while_scrolling(s, program):
+    # The X server going away ends the program with the broken connection's status 1 and Qt's one
+    # line about it: under the sanitizers nothing more, no leak report and no other complaint.
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    s.xvfb.kill()
+    s.xvfb.wait(timeout=10)
+    try:
+        status = s.program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise TestFailure("the program still runs 10 s after its X server died") from None
+    with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
+        lines = log.read().splitlines()
+    if status != 1 or len(lines) != 1 or "Sanitizer" in lines[0]:
+        raise TestFailure(f"after its X server died the program ended with status {status}, expected 1 with "
+                          f"one line about the broken connection; it printed {lines[:12]}")
+
+
 def case_barcode_readback(s, program):
     number = "036000291452"  # UPC-A with a valid check digit
     background = start(s, program)
@@ -606,7 +625,7 @@ def case_scale_factor_settings(s, program):
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
-ENDS_PROGRAM = {"close_while_scrolling", "window_destroyed", "window_manager", "no_display", "scale_factor_settings"}
+ENDS_PROGRAM = {"close_while_scrolling", "window_destroyed", "server_dies_while_scrolling", "window_manager", "no_display", "scale_factor_settings"}
 # Room for the whole window at scale 2, where position and size both double.
 HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
 SCREENS = {"high_dpi": HIGH_DPI_SCREEN, "high_dpi_fractional": HIGH_DPI_SCREEN}
