@@ -355,6 +355,12 @@ def case_enter_on_buttons(s, program):
     s.save(image, "enter_generate")
 
 
+def program_output(s):
+    """What the program last started printed on standard output and error."""
+    with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
+        return log.read()
+
+
 def close_and_expect_exit(s, when):
     """Close the window as a window manager's close button does; the program must end with 0."""
     s.request_close()
@@ -383,8 +389,7 @@ def case_window_destroyed(s, program):
         status = s.program.wait(timeout=5)
     except subprocess.TimeoutExpired:
         raise TestFailure("the program still runs 5 s after another client destroyed its window") from None
-    with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
-        said = log.read()
+    said = program_output(s)
     if status != 0 or said:
         raise TestFailure(f"with its window destroyed the program ended with status {status}, expected 0 "
                           f"and nothing said; it printed {said!r}")
@@ -402,8 +407,7 @@ def case_server_dies_while_scrolling(s, program):
         status = s.program.wait(timeout=10)
     except subprocess.TimeoutExpired:
         raise TestFailure("the program still runs 10 s after its X server died") from None
-    with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
-        lines = log.read().splitlines()
+    lines = program_output(s).splitlines()
     if status != 1 or len(lines) != 1 or "Sanitizer" in lines[0]:
         raise TestFailure(f"after its X server died the program ended with status {status}, expected 1 with "
                           f"one line about the broken connection; it printed {lines[:12]}")
@@ -615,8 +619,7 @@ def case_scale_factor_settings(s, program):
             wait_painted(s)
         s.program.kill()
         s.program.wait(timeout=10)
-        with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
-            lines = log.read().splitlines()
+        lines = program_output(s).splitlines()
         expected = 1 if warns else 0
         if len(lines) != expected or (warns and "QT_SCALE_FACTOR" not in lines[0]):
             raise TestFailure(f"{what}: expected {'one warning line naming QT_SCALE_FACTOR' if warns else 'no output'}, "
