@@ -291,7 +291,7 @@ std::vector<TRun> ShownRuns(QWidget& window, int y, int to)
     return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(shown, x, 0, scale, colorOf); });
 }
 
-TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfterAResize)
+TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndForgetsWhatAShrunkWindowNoLongerCovered)
 {
     // Widths of one to six pixels, gaps between them and a rectangle outlined
     // in another colour: what the window shows must be the surface, pixel
@@ -325,7 +325,12 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndTheBackgroundElsewhereAlsoAfte
     narrowed.push_back({17, 20, Black});
     EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 20), narrowed);
     Form->Handle()->resize(laidOut);
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), expected) << "a resize keeps what was drawn";
+    std::vector<TRun> kept = narrowed;
+    kept.push_back({20, 80, Undrawn});
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 80), kept) << "a resize keeps what the window still covered";
+    EXPECT_EQ(Row(299, 80), kept) << "the surface itself";
+    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), (std::vector<TRun>{{0, 80, Undrawn}}))
+        << "rows the shrunk window no longer covered show the background again";
     EXPECT_EQ(ShownRuns(*Form->Handle(), 500, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
 }
 

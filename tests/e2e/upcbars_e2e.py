@@ -361,6 +361,39 @@ def program_output(s):
         return log.read()
 
 
+def case_uncovered_while_scrolling(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    first, _ = wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    # Another window over the middle of the band, the drawing's right end and its trail among it.
+    cover = s.x.cover(s.origin[0] + 300, s.origin[1] + 150, 400, 300)
+    wait_for_band(s, lambda image: image.pixel(310, BAND_TOP) == (0xFF, 0, 0) or None, "the cover to show",
+                  background)
+    time.sleep(0.5)   # ticks drawn beneath it
+    s.x.destroy_window(cover)
+    # Uncovered, the band shows a whole frame at once: what was drawn beneath the cover included.
+    wait_for_scroll_frame(s, background, first, "a clean frame of the drawing once uncovered", timeout=1.0)
+
+
+def case_minimised_while_scrolling(s, program):
+    background = start_framed(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    first, _ = wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+
+    def map_state():
+        info = subprocess.run(["xwininfo", "-display", f":{s.display}", "-id", str(s.window)],
+                              capture_output=True, text=True, check=True).stdout
+        return next(line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line)
+
+    s.xdotool("windowminimize", str(s.window))
+    wait_until(lambda: map_state() == "IsUnMapped", "the window to be minimised")
+    time.sleep(0.5)   # ticks drawn while it shows nowhere
+    s.xdotool("windowactivate", str(s.window))
+    wait_until(lambda: map_state() == "IsViewable", "the window to be restored")
+    s.locate()
+    wait_for_scroll_frame(s, background, first - 10, "a clean frame of the drawing once restored", timeout=1.0)
+
+
 def close_and_expect_exit(s, when):
     """Close the window as a window manager's close button does; the program must end with 0."""
     s.request_close()
@@ -514,7 +547,8 @@ def check_scaled_window(s, program, asked):
     s.save(image.crop(0, 0, image.width, BAND_BOTTOM * k + k), "high_dpi_encode_then_generate")
 
 
-def case_window_manager(s, program):
+def start_framed(s, program):
+    """Start upcbars under openbox, wait until it is framed at its designed place and painted; gives the background."""
     s.start_window_manager(os.path.join(HERE, "openbox-rc.xml"))
     s.start([program])
     seen = {}
@@ -538,8 +572,11 @@ def case_window_manager(s, program):
                           f"(left, right, top, bottom)") from None
     if not any(seen["extents"]):
         raise TestFailure("openbox reports no frame at all, so this case shows nothing a bare server does not")
+    return wait_painted(s)
 
-    background = wait_painted(s)
+
+def case_window_manager(s, program):
+    background = start_framed(s, program)
     s.click_centre(BUTTON_DRAW)
     image = wait_for_drawing(s, INITIAL_DRAWING, background,
                              "\"Generisi\" to draw the initial pattern at client x 0 inside the frame")
@@ -558,6 +595,84 @@ NO_DISPLAY = [
     # Named but not there: Qt tries each in turn and the line gives what each said.
     ("wayland;xcb", UNREACHABLE, ["tried wayland (", "), xcb (", ":65000"]),
 ]
+
+
+def resize_client(s, width, height):
+    """Ask for a client area of width x height, as dragging the frame would, and wait until it has it."""
+    s.xdotool("windowsize", str(s.window), str(width), str(height))
+
+    def resized():
+        s.locate()
+        return s.size == (width, height)
+
+    wait_until(resized, f"the client area to become {width} x {height}")
+
+
+SHRUNK_HEIGHT = 300   # cuts the band at half its height
+
+
+def case_shrink_forgets(s, program):
+    background = start_framed(s, program)
+    size = s.size
+    s.click_centre(BUTTON_DRAW)
+    wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern")
+
+    resize_client(s, size[0], SHRUNK_HEIGHT)
+    s.click_centre(BUTTON_UPC)
+    s.click_centre(BUTTON_DRAW)
+    encoded = filled(drawing(ENCODED_INITIAL_DIGITS, 0), size[0], background)
+    wait_for_band(s, lambda image: image if image.runs(BAND_TOP) == encoded else None,
+                  "the encoded digits drawn in what is left of the band", background)
+
+    # Rows the window no longer covered were forgotten: growing back uncovers background there.
+    resize_client(s, *size)
+    image = wait_for_band(s, lambda image: image if image.runs(SHRUNK_HEIGHT) == [(0, size[0], background)]
+                          and image.runs(BAND_TOP) == encoded else None,
+                          f"rows {SHRUNK_HEIGHT} to {BAND_BOTTOM - 1} to show background after growing back",
+                          background, reason=lambda image: f"row {SHRUNK_HEIGHT} shows {image.runs(SHRUNK_HEIGHT)[:6]}")
+    s.save(image, "grown_back")
+    for y in range(BAND_TOP, BAND_BOTTOM):
+        want = encoded if y < SHRUNK_HEIGHT else [(0, size[0], background)]
+        if image.runs(y) != want:
+            raise TestFailure(f"after growing back row {y} shows {image.runs(y)[:6]}, expected {want[:6]}")
+
+
+def half_height_columns(image, background):
+    """Columns whose lower half of the band shows something other than its upper half or the background."""
+    top = image.row_bytes(BAND_TOP)
+    lower = [image.row_bytes(y) for y in range(SHRUNK_HEIGHT, BAND_BOTTOM)]
+    columns = []
+    for x in range(image.width):
+        upper = top[x * 3:x * 3 + 3]
+        for row in lower:
+            pixel = row[x * 3:x * 3 + 3]
+            if pixel != upper and pixel != bytes(background):
+                columns.append(x)
+                break
+    return columns
+
+
+def case_shrink_while_scrolling(s, program):
+    background = start_framed(s, program)
+    size = s.size
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START - 20, "the drawing to scroll 20 pixels")
+    # The drawing ends in 16 pixels of white after a black bar: once it has moved further than that
+    # in half a band, the lower half keeps bars from before the shrink wherever it was not forgotten.
+    def moved_on(what):
+        start = s.screenshot().runs(BAND_TOP, 1)[0][1]
+        return wait_for_band(s, lambda image: image if image.runs(BAND_TOP, 1)[0][1] < start - 40 else None,
+                             what, background)
+
+    resize_client(s, size[0], SHRUNK_HEIGHT)
+    moved_on("the drawing to move on 40 pixels in half a band")
+    resize_client(s, *size)
+    image = moved_on("the drawing to move on 40 pixels after growing back")
+    s.save(image, "scrolled_after_growing_back")
+    columns = half_height_columns(image, background)
+    if columns:
+        raise TestFailure(f"{len(columns)} columns show bars of half the band's height, from x {columns[0]} "
+                          f"to {columns[-1]}: rows {SHRUNK_HEIGHT} on keep what was drawn before the shrink")
 
 
 def case_no_display(_s, program):

@@ -12,6 +12,9 @@ import socket
 import struct
 
 _ZPIXMAP = 2
+_OP_CREATE_WINDOW = 1
+_OP_DESTROY_WINDOW = 4
+_OP_MAP_WINDOW = 8
 _OP_GET_GEOMETRY = 14
 _OP_QUERY_TREE = 15
 _OP_INTERN_ATOM = 16
@@ -96,6 +99,8 @@ class Connection:
         data = self._recv(extra * 4)
         if status != 1:
             raise XError(f"X connection refused (status {status})")
+        self._id_base, self._id_mask = struct.unpack_from("<II", data, 4)
+        self._next_id = 1
         vendor_len, = struct.unpack_from("<H", data, 16)
         screens, formats, self.image_byte_order = data[20], data[21], data[22]
         offset = 32 + vendor_len + _pad4(vendor_len)
@@ -170,6 +175,22 @@ class Connection:
     def sync(self):
         """Round trip: every request sent before has been processed by the server."""
         self._request(struct.pack("<BxH", _OP_GET_INPUT_FOCUS, 1), True)
+
+    def cover(self, x, y, width, height, pixel=0xFF0000):
+        """Map a plain window of one colour over the screen rectangle, above everything and out of any
+        window manager's hands, as another program's window or a menu would lie over the program's."""
+        window = self._id_base | (self._next_id & self._id_mask)
+        self._next_id += 1
+        back_pixel, override_redirect = 0x2, 0x200
+        self._request(struct.pack("<BBHIIhhHHHHIIII", _OP_CREATE_WINDOW, 0, 10, window, self.root, x, y, width,
+                                  height, 0, 1, 0, back_pixel | override_redirect, pixel, 1), False)
+        self._request(struct.pack("<BxHI", _OP_MAP_WINDOW, 2, window), False)
+        self.sync()
+        return window
+
+    def destroy_window(self, window):
+        self._request(struct.pack("<BxHI", _OP_DESTROY_WINDOW, 2, window), False)
+        self.sync()
 
     def send_delete_window(self, window):
         protocols = self.intern_atom("WM_PROTOCOLS")

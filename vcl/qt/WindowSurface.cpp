@@ -3,7 +3,10 @@
 #include "QtBridge.h"
 #include "SysUtils.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QResizeEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QWidget>
 #include <QtGlobal>
@@ -45,22 +48,33 @@ int TWindowSurface::Scale() const
 //
 // A top-level window repaints when its UpdateRequest arrives (posted by the
 // first draw's request, or sent by Qt for other reasons); the filter sees it
-// before the window acts on it, so what was held back joins that repaint. A
-// window repaints all of itself when it shows again, so showing or hiding it
-// starts afresh: should Qt ever drop a request of a hidden window, later draws
-// still ask for their own.
+// before the window acts on it, so what was held back joins that repaint.
+// Showing or hiding the window starts afresh, so that later draws ask for
+// their own repaints should Qt drop a request of a hidden window; what was
+// held back then waits for the window to be exposed.
+//
+// Qt shows its own copy of the window, without painting, when the window is
+// exposed (uncovered, restored); the native window's filter sees that first,
+// so whatever that copy lacks is painted into it in the same turn.
 bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Native_ && event->type() == QEvent::Expose && !NotInQtCopy_.isEmpty())
+        Window_.update(NotInQtCopy_);
     if (watched == &Window_) {
         switch (event->type()) {
         case QEvent::UpdateRequest:
             HandOverHeldBack();
             break;
+        case QEvent::Resize:
+            Forget(static_cast<QResizeEvent*>(event)->size());
+            break;
         case QEvent::Show:
         case QEvent::Hide:
             RepaintAsked_ = false;
-            HeldBack_ = QRegion();
+            NotInQtCopy_ += std::exchange(HeldBack_, QRegion());
             KnownScale_ = 0;
+            DropBatch();
+            WatchNative();
             break;
         case QEvent::ScreenChangeInternal:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
@@ -80,12 +94,107 @@ bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 // not updating is dropped by Qt, so it does not count as asked.
 void TWindowSurface::MarkForRepaint(const QRect& area)
 {
+    if (!Native_ || !Native_->isExposed())
+        NotInQtCopy_ += area;
     if (RepaintAsked_) {
         HeldBack_ += area;
         return;
     }
     Window_.update(area);
     RepaintAsked_ = Window_.isWindow() && Window_.isVisible() && Window_.updatesEnabled();
+}
+
+// The window repaints all of itself after a resize, and what lies outside
+// it now shows the background when it is uncovered again.
+void TWindowSurface::Forget(const QSize& client)
+{
+    // Drawn_ lies inside the image, so the image has every pixel it names.
+    const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
+    const std::ptrdiff_t scale = ImageScale_;
+    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    for (const QRect& part : gone) {
+        auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + part.top() * scale * stride + part.left() * scale;
+        FillPixels(first, stride, static_cast<int>(part.width() * scale), static_cast<int>(part.height() * scale), 0);
+    }
+    Drawn_ -= gone;
+    NotInQtCopy_ &= QRect(QPoint(0, 0), client);
+    DropBatch();
+}
+
+// A window shown anew or resized is repainted whole from the image, and the
+// presenter's pixmap no longer matches the next batch's neighbourhood.
+void TWindowSurface::DropBatch()
+{
+    Batch_.clear();
+    BatchArea_ = QRegion();
+    if (Presenter_)
+        Presenter_->Forget();
+}
+
+// The presenter needs the native window, so it is made the first time a
+// visible window is drawn on, and made again if Qt gives the window a new
+// native one. The batch is shown from the event dispatcher's signals: both
+// come as control returns to the loop, once the handler that drew is done.
+bool TWindowSurface::Presents()
+{
+    QWindow* native = Window_.windowHandle();
+    if (!native || !Window_.isVisible())
+        return false;
+    if (Presenter_ && Presenter_->Window() != Window_.internalWinId()) {
+        DropBatch();
+        Presenter_.reset();
+        PresenterAsked_ = false;
+    }
+    if (!PresenterAsked_) {
+        PresenterAsked_ = true;
+        Presenter_ = TX11Presenter::ForWindow(Window_);
+        if (Presenter_ && !ShownOnReturn_) {
+            ShownOnReturn_ = true;
+            QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(Window_.thread());
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { PresentBatch(); });
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { PresentBatch(); });
+        }
+    }
+    if (!Presenter_)
+        return false;
+    WatchNative();
+    return true;
+}
+
+void TWindowSurface::WatchNative()
+{
+    QWindow* native = Window_.windowHandle();
+    if (Native_ == native)
+        return;
+    if (Native_)
+        Native_->removeEventFilter(this);
+    Native_ = native;
+    if (Native_)
+        Native_->installEventFilter(this);
+}
+
+// Where the batch lies under a control, Qt repaints the form and the control
+// over it, as it would without the presenter; a control's pixels are never
+// drawn over. A minimised window shows nothing now and is repainted from the
+// image when it is restored.
+void TWindowSurface::PresentBatch()
+{
+    if (Batch_.empty() || !Presenter_)
+        return;
+    const QRegion covered = Window_.childrenRegion();
+    const bool shown = Native_ && Native_->isExposed() &&
+                       Presenter_->Present(Image_, ImageScale_, Batch_, BatchArea_, covered);
+    if (shown) {
+        NotInQtCopy_ += BatchArea_ - covered;
+        const QRegion underControls = BatchArea_ & covered;
+        if (!underControls.isEmpty())
+            Window_.update(underControls);
+    } else {
+        Presenter_->Forget();
+        NotInQtCopy_ += BatchArea_;
+    }
+    Batch_.clear();
+    BatchArea_ = QRegion();
 }
 
 void TWindowSurface::HandOverHeldBack()
@@ -148,11 +257,17 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
 
     const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
     Drawn_ += area;
+    if (Presents()) {
+        Batch_.push_back({rect, PixelOf(color)});
+        BatchArea_ += area;
+        return;
+    }
     MarkForRepaint(area);
 }
 
-void TWindowSurface::Paint(QPainter& painter, const QRegion& area) const
+void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
+    NotInQtCopy_ -= area;
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
     for (const QRect& part : area - Drawn_)
         painter.fillRect(part, background);

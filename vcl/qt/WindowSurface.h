@@ -12,15 +12,32 @@
 // handed to the window when the repaint that the first asked for comes due.
 // So the repaint covers exactly the union of the areas drawn, and the window
 // is asked once instead of once per rectangle.
+//
+// On X11 the surface shows its batches itself instead (TX11Presenter): when
+// control goes back to the event loop, what the batch drew goes straight to
+// the window beneath its controls, and the window is not repainted at all.
+// Qt's copy of the window then lags behind where a batch was shown that way,
+// as it does where anything was drawn while the window was minimised, so
+// before Qt shows that copy again (the window is uncovered, restored, mapped)
+// those areas are repainted from the image first.
+//
+// What the window no longer covers when it shrinks is forgotten, as the
+// original platform repainted it with the background once uncovered.
 
 #include "Graphics.h"
+#include "X11Presenter.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRegion>
+
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace Vcl {
 
@@ -44,7 +61,10 @@ public:
     const QRegion& Drawn() const { return Drawn_; }
     // Paints a part of the client area (canvas pixels): the drawn pixels as
     // they are, the window's background wherever nothing was drawn.
-    void Paint(QPainter& painter, const QRegion& area) const;
+    void Paint(QPainter& painter, const QRegion& area);
+    // Whether batches go to the screen through the X server rather than
+    // through Qt's repaints; known once the window has been shown.
+    bool PresentsItself() const { return Presenter_ != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +75,11 @@ private:
     std::uint32_t PixelOf(TColor color) const;
     void MarkForRepaint(const QRect& area);
     void HandOverHeldBack();
+    bool Presents();
+    void WatchNative();
+    void PresentBatch();
+    void DropBatch();
+    void Forget(const QSize& client);
 
     QWidget& Window_;
     QImage Image_;
@@ -66,6 +91,18 @@ private:
     // since then wait in HeldBack_ until it does.
     bool RepaintAsked_ = false;
     QRegion HeldBack_;
+
+    std::unique_ptr<TX11Presenter> Presenter_;
+    bool PresenterAsked_ = false;   // made at most once per native window
+    bool ShownOnReturn_ = false;    // connected to the event loop's turns
+    // The fills of the batch under way and the area they make, until shown.
+    std::vector<TFill> Batch_;
+    QRegion BatchArea_;
+    // Drawn where Qt's copy of the window does not have it yet: shown by the
+    // presenter, or drawn while the window was not exposed (minimised), when
+    // Qt drops the repaint.
+    QRegion NotInQtCopy_;
+    QPointer<QWindow> Native_;
 };
 
 } // namespace Vcl

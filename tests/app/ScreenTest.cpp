@@ -1,0 +1,153 @@
+// What the window shows on the screen is its surface, pixel for pixel, along
+// either way the surface reaches the screen: Qt's painting (the offscreen
+// platform) or the X server itself (the same tests under Xvfb), each read back
+// from the screen the way that platform shows it.
+
+#include "AppTest.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr Vcl::TColor Red = 0x0000FF;
+
+// Controls lie above this row; below it every pixel is the form's own.
+constexpr int BelowControls = 110;
+
+QImage ScreenOf(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first device pixel below the controls where the screen is not the
+// surface over the window's background; empty when there is none.
+std::string ScreenMismatch(TForm1& form)
+{
+    QWidget& window = *form.Handle();
+    const QImage screen = ScreenOf(window);
+    const QImage& image = form.Surface().Image();
+    const int scale = form.Surface().Scale();
+    const QRgb background = window.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    const QSize device = window.size() * scale;
+    if (screen.size() != device)
+        return "the screen shows " + std::to_string(screen.width()) + " x " + std::to_string(screen.height()) +
+               " pixels of the window, not " + std::to_string(device.width()) + " x " + std::to_string(device.height());
+    for (int y = BelowControls * scale; y < device.height(); ++y) {
+        const auto* shown = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        const bool inImage = y < image.height();
+        const auto* drawn = inImage ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr;
+        for (int x = 0; x < device.width(); ++x) {
+            const QRgb pixel = drawn && x < image.width() ? drawn[x] : 0;
+            const QRgb expected = qAlpha(pixel) == 0 ? background : pixel & 0xFFFFFF;
+            if ((shown[x] & 0xFFFFFF) != expected) {
+                std::ostringstream out;
+                out << "device pixel (" << x << ", " << y << ") shows #" << std::hex << (shown[x] & 0xFFFFFF)
+                    << " where the surface gives #" << expected;
+                return out.str();
+            }
+        }
+    }
+    return {};
+}
+
+class TScreenTest : public TForm1Test {
+protected:
+    void SetUp() override
+    {
+        TForm1Test::SetUp();
+        Form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    }
+
+    // Lets the event loop take its turns until the screen shows the surface.
+    ::testing::AssertionResult ScreenShowsSurface()
+    {
+        std::string mismatch;
+        for (int turn = 0; turn < 100; ++turn) {
+            QCoreApplication::processEvents();
+            mismatch = ScreenMismatch(*Form);
+            if (mismatch.empty())
+                return ::testing::AssertionSuccess();
+            QTest::qWait(20);
+        }
+        return ::testing::AssertionFailure() << mismatch;
+    }
+
+    void Tick()
+    {
+        Form->Timer1Timer(Form.get());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(TScreenTest, DrawingAndEveryScrollStepShowExactly)
+{
+    // Only on X11 does the surface go to the screen by itself.
+    Form->Button1Click(Form.get());
+    EXPECT_EQ(Surface().PresentsItself(), QGuiApplication::platformName() == "xcb");
+    EXPECT_TRUE(ScreenShowsSurface()) << "after \"Generisi\"";
+
+    Form->Button2Click(Form.get());
+    EXPECT_TRUE(ScreenShowsSurface()) << "after \"<<<<<\"";
+    for (int tick = 1; tick <= 30; ++tick) {
+        Tick();
+        ASSERT_TRUE(ScreenShowsSurface()) << "after tick " << tick;
+    }
+    // A tick is a draw like any other: a new pattern in mid-scroll shows too.
+    Form->Edit1->SetText("4321");
+    Tick();
+    EXPECT_TRUE(ScreenShowsSurface()) << "after the pattern changed";
+    Tick();
+    EXPECT_TRUE(ScreenShowsSurface()) << "after the next tick";
+}
+
+TEST_F(TScreenTest, ScrollingOffTheLeftEdgeShowsExactly)
+{
+    Barcode::StartX = 3;
+    Form->Timer1Timer(Form.get());
+    for (int tick = 1; tick <= 60; ++tick) {
+        Tick();
+        ASSERT_TRUE(ScreenShowsSurface()) << "after tick " << tick << ", the drawing at x " << Barcode::StartX;
+    }
+}
+
+TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
+{
+    QWidget& button = *Form->Button1->Handle();
+    const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
+    const int scale = Surface().Scale();
+    const QRect device(inside.topLeft() * scale, inside.size() * scale);
+    const QImage before = ScreenOf(*Form->Handle()).copy(device);
+
+    Vcl::TCanvas& canvas = Form->Canvas();
+    canvas.Pen().SetColor(Red);
+    canvas.Brush().SetColor(Red);
+    canvas.Rectangle(0, 0, 1045, 644);
+    EXPECT_TRUE(ScreenShowsSurface());
+    EXPECT_EQ(ScreenOf(*Form->Handle()).copy(device), before) << "the button's face was drawn over";
+    EXPECT_EQ(ScreenOf(*Form->Handle()).pixel(QPoint(1040, 30) * scale) & 0xFFFFFF, 0xFF0000u)
+        << "beside the buttons the form shows the drawing";
+}
+
+TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)
+{
+    Form->Button1Click(Form.get());
+    ASSERT_TRUE(ScreenShowsSurface());
+    Form->Handle()->resize(1045, 300);
+    Form->Button3Click(Form.get());
+    Form->Button1Click(Form.get());
+    ASSERT_TRUE(ScreenShowsSurface());
+    Form->Handle()->resize(1045, 644);
+    ASSERT_TRUE(ScreenShowsSurface());
+    EXPECT_EQ(Row(300, 400), (std::vector<TRun>{{0, 400, Undrawn}}));
+    EXPECT_EQ(Row(299, 400).back(), (TRun{380, 400, Undrawn}));
+}
+
+} // namespace

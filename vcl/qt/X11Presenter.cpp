@@ -1,0 +1,272 @@
+#include "X11Presenter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+
+#if VCL_X11_PRESENTER && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#endif
+
+namespace Vcl {
+
+#if VCL_X11_PRESENTER && QT_CONFIG(xcb)
+
+// Qt's own connection: requests on it reach the server in order with Qt's
+// own painting, so a repaint by Qt and a batch shown here never overtake
+// each other.
+struct TX11Presenter::TConnection {
+    xcb_connection_t* Connection = nullptr;
+    xcb_window_t Window = 0;
+    std::uint8_t Depth = 0;
+    xcb_gcontext_t Gc = 0;
+    xcb_pixmap_t Frame = 0;
+    std::size_t MostRequestBytes = 0;
+};
+
+namespace {
+
+// X coordinates and sizes are 16-bit.
+constexpr int MostX11Extent = std::numeric_limits<std::int16_t>::max();
+
+template <class T>
+struct TFreeReply {
+    void operator()(T* reply) const { std::free(reply); }
+};
+template <class T>
+using TReply = std::unique_ptr<T, TFreeReply<T>>;
+
+const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t& depth)
+{
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
+        for (auto d = xcb_screen_allowed_depths_iterator(screen.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == id) {
+                    depth = d.data->depth;
+                    return v.data;
+                }
+    return nullptr;
+}
+
+bool WholeWordPixels(const xcb_setup_t* setup, std::uint8_t depth)
+{
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth)
+            return f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    return false;
+}
+
+// The surface's pixels are 0xAARRGGBB words in the machine's byte order.
+bool ReadsAsImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, std::uint8_t depth)
+{
+    const bool sameByteOrder =
+        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (std::endian::native == std::endian::little);
+    return visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == 0xFF0000 &&
+           visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && (depth == 24 || depth == 32) &&
+           WholeWordPixels(setup, depth) && sameByteOrder;
+}
+
+std::int16_t Coordinate(int value) { return static_cast<std::int16_t>(value); }
+std::uint16_t Extent(int value) { return static_cast<std::uint16_t>(value); }
+
+} // namespace
+
+std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
+{
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!native || !native->connection() || xcb_connection_has_error(native->connection()))
+        return nullptr;
+    auto x11 = std::make_unique<TConnection>();
+    xcb_connection_t* c = x11->Connection = native->connection();
+    x11->Window = static_cast<xcb_window_t>(window.winId());
+
+    const TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x11->Window), nullptr));
+    if (!attributes)
+        return nullptr;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual, x11->Depth);
+    if (!ReadsAsImage(setup, visual, x11->Depth))
+        return nullptr;
+
+    x11->Gc = xcb_generate_id(c);
+    // The source is always a pixmap, complete by definition: nothing to expose.
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, x11->Gc, x11->Window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    x11->MostRequestBytes = std::size_t{xcb_get_maximum_request_length(c)} * 4;
+    return std::unique_ptr<TX11Presenter>(new TX11Presenter(std::move(x11), window));
+}
+
+TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
+    : X11_(std::move(x11)), Window_(window)
+{
+}
+
+TX11Presenter::~TX11Presenter()
+{
+    // Once Qt has closed its connection the server has freed these itself.
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!native || native->connection() != X11_->Connection)
+        return;
+    if (X11_->Frame)
+        xcb_free_pixmap(X11_->Connection, X11_->Frame);
+    xcb_free_gc(X11_->Connection, X11_->Gc);
+    xcb_flush(X11_->Connection);
+}
+
+std::uintptr_t TX11Presenter::Window() const { return X11_->Window; }
+
+void TX11Presenter::Forget() { HaveLast_ = false; }
+
+namespace {
+
+TRect Moved(const TRect& rect, QPoint offset, const TRect& client)
+{
+    return {std::max(client.Left, rect.Left + offset.x()), std::max(client.Top, rect.Top + offset.y()),
+            std::min(client.Right, rect.Right + offset.x()), std::min(client.Bottom, rect.Bottom + offset.y())};
+}
+
+} // namespace
+
+// A batch moves the last one by `offset` when its fills are the last batch's
+// fills in the same order and colours, each moved by that offset and cut to
+// the client area, with none left out but those the move takes wholly out of
+// it. Then every pixel the batch covers is, in the last batch, the pixel
+// `offset` away: the same fills cover both, and the last of them decides.
+bool TX11Presenter::MovesLast(const std::vector<TFill>& fills, QPoint& offset) const
+{
+    if (!HaveLast_ || fills.empty())
+        return false;
+    const TRect client{0, 0, Window_.width(), Window_.height()};
+    // The offset from the first fill that still shows; the rest must agree.
+    std::size_t last = 0;
+    for (;; ++last) {
+        if (last == LastFills_.size())
+            return false;
+        if (LastFills_[last].Pixel == fills.front().Pixel)
+            break;
+    }
+    // A fill cut at the left or top edge keeps its right and bottom edges.
+    offset = QPoint(fills.front().Rect.Right - LastFills_[last].Rect.Right,
+                    fills.front().Rect.Bottom - LastFills_[last].Rect.Bottom);
+    last = 0;
+    for (const TFill& fill : fills) {
+        for (;; ++last) {
+            if (last == LastFills_.size())
+                return false;
+            if (!Moved(LastFills_[last].Rect, offset, client).IsEmpty())
+                break;
+        }
+        if (Moved(LastFills_[last].Rect, offset, client) != fill.Rect || LastFills_[last].Pixel != fill.Pixel)
+            return false;
+        ++last;
+    }
+    for (; last < LastFills_.size(); ++last)
+        if (!Moved(LastFills_[last].Rect, offset, client).IsEmpty())
+            return false;
+    return true;
+}
+
+void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bounds)
+{
+    xcb_connection_t* c = X11_->Connection;
+    const QRect device(bounds.topLeft() * scale, bounds.size() * scale);
+    if (!X11_->Frame || device.width() > FrameSize_.width() || device.height() > FrameSize_.height()) {
+        // Grown to the window's size at once, so that it is made anew rarely.
+        const QSize size = FrameSize_.expandedTo(device.size()).expandedTo(Window_.size() * scale).boundedTo(
+            QSize(MostX11Extent, MostX11Extent));
+        if (X11_->Frame)
+            xcb_free_pixmap(c, X11_->Frame);
+        X11_->Frame = xcb_generate_id(c);
+        // A window-sized pixmap may not fit the server's memory: ask, once per size.
+        const TReply<xcb_generic_error_t> error(xcb_request_check(
+            c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
+                                         Extent(size.height()))));
+        if (error) {
+            X11_->Frame = 0;
+            FrameSize_ = QSize();
+            return;
+        }
+        FrameSize_ = size;
+    }
+    FrameOrigin_ = bounds.topLeft();
+    FrameScale_ = scale;
+
+    const int width = device.width();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    // A put request carries a 24-byte header and at most MostRequestBytes in all.
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, (X11_->MostRequestBytes - 24) / rowBytes));
+    for (int y = 0; y < device.height(); y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, device.height() - y);
+        Staging_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(Staging_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                        image.constScanLine(device.top() + y + row) + static_cast<std::ptrdiff_t>(device.left()) * 4,
+                        rowBytes);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, X11_->Frame, X11_->Gc, Extent(width), Extent(rows), 0,
+                      Coordinate(y), 0, X11_->Depth, static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
+                      reinterpret_cast<const std::uint8_t*>(Staging_.data()));
+    }
+}
+
+void TX11Presenter::CopyToWindow(const QRegion& area, int scale)
+{
+    for (const QRect& part : area) {
+        const QPoint source = (part.topLeft() - FrameOrigin_) * scale;
+        xcb_copy_area(X11_->Connection, X11_->Frame, X11_->Window, X11_->Gc, Coordinate(source.x()),
+                      Coordinate(source.y()), Coordinate(part.left() * scale), Coordinate(part.top() * scale),
+                      Extent(part.width() * scale), Extent(part.height() * scale));
+    }
+}
+
+bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
+                            const QRegion& covered)
+{
+    const QRect bounds = area.boundingRect();
+    if (bounds.isEmpty())
+        return true;
+    QPoint offset;
+    if (scale == FrameScale_ && X11_->Frame && MovesLast(fills, offset)) {
+        FrameOrigin_ += offset;
+    } else {
+        HaveLast_ = false;
+        if ((bounds.right() + 1) * scale > MostX11Extent || (bounds.bottom() + 1) * scale > MostX11Extent)
+            return false;
+        PutIntoFrame(image, scale, bounds);
+        if (!X11_->Frame)
+            return false;
+    }
+    CopyToWindow(area - covered, scale);
+    xcb_flush(X11_->Connection);
+    LastFills_ = fills;
+    HaveLast_ = true;
+    return true;
+}
+
+#else
+
+// Built without xcb, or Qt without its X11 platform: Qt paints every window.
+struct TX11Presenter::TConnection {};
+
+std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget&) { return nullptr; }
+TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
+    : X11_(std::move(x11)), Window_(window)
+{
+}
+TX11Presenter::~TX11Presenter() = default;
+std::uintptr_t TX11Presenter::Window() const { return 0; }
+void TX11Presenter::Forget() {}
+bool TX11Presenter::Present(const QImage&, int, const std::vector<TFill>&, const QRegion&, const QRegion&)
+{
+    return false;
+}
+
+#endif
+
+} // namespace Vcl

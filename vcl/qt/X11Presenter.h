@@ -1,0 +1,77 @@
+#pragma once
+// Brings what a form draws to the screen through the X server itself, the way
+// drawing on a window worked on the original platform: straight onto the
+// window, beneath its controls, with no repaint in between.
+//
+// Each batch of fills lands in a pixmap on the server, and from there it is
+// copied onto the window. When a batch is the last one moved (a scroll step
+// draws the same rectangles one pixel further left), the pixels it needs are
+// in that pixmap already, so only the copy is sent: no pixel passes through
+// the program. Otherwise the batch's pixels are put into the pixmap first.
+
+#include "Graphics.h"
+
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QImage;
+class QWidget;
+
+namespace Vcl {
+
+// One fill as the surface wrote it: canvas pixels already cut to the client
+// area, and the pixel value.
+struct TFill {
+    TRect Rect;
+    std::uint32_t Pixel = 0;
+    friend bool operator==(const TFill&, const TFill&) = default;
+};
+
+class TX11Presenter {
+public:
+    // Null unless Qt shows the window on an X server whose pixels have the
+    // layout of the surface's image (32-bit true colour, same byte order).
+    static std::unique_ptr<TX11Presenter> ForWindow(QWidget& window);
+    ~TX11Presenter();
+    TX11Presenter(const TX11Presenter&) = delete;
+    TX11Presenter& operator=(const TX11Presenter&) = delete;
+
+    // The native window it draws on; the window may be created anew.
+    std::uintptr_t Window() const;
+
+    // Shows one batch on the window, except where `covered` (the controls)
+    // lies: `fills` in the order drawn, which together make `area`, of an
+    // image at `scale` device pixels per canvas pixel. False when the server
+    // could not take it, so that Qt has to paint it.
+    bool Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
+                 const QRegion& covered);
+    // The pixmap no longer holds the last batch as the next may find it
+    // (the window was resized or hidden, or a batch went unshown).
+    void Forget();
+
+    struct TConnection;
+
+private:
+    TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
+    bool MovesLast(const std::vector<TFill>& fills, QPoint& offset) const;
+    void PutIntoFrame(const QImage& image, int scale, const QRect& bounds);
+    void CopyToWindow(const QRegion& area, int scale);
+
+    std::unique_ptr<TConnection> X11_;
+    QWidget& Window_;
+    // The last batch shown, and the canvas point whose pixels sit at the
+    // pixmap's top-left corner.
+    std::vector<TFill> LastFills_;
+    bool HaveLast_ = false;
+    QPoint FrameOrigin_;
+    QSize FrameSize_;   // device pixels
+    int FrameScale_ = 0;
+    std::vector<std::uint32_t> Staging_;
+};
+
+} // namespace Vcl
