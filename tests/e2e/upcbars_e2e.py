@@ -11,6 +11,7 @@ the artifacts folder; a failing case also leaves failure.png there.
 import argparse
 import itertools
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -20,7 +21,8 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from session import SCREEN, Session, TestFailure, wait_until, write_ppm  # noqa: E402
+from compositor import DESKTOP, Compositor  # noqa: E402
+from session import SCREEN, Session, TestFailure, wait_until, write_png, write_ppm  # noqa: E402
 from xproto import Image  # noqa: E402
 
 LAYOUT = os.path.join(HERE, "..", "..", "app", "Unit1.dfm")
@@ -356,7 +358,7 @@ def case_enter_on_buttons(s, program):
 
 
 def program_output(s):
-    """What the program last started printed on standard output and error."""
+    """What the program last started in session s printed on standard output and error."""
     with open(os.path.join(s.artifacts, "program.log"), errors="replace") as log:
         return log.read()
 
@@ -394,6 +396,19 @@ def case_minimised_while_scrolling(s, program):
     wait_for_scroll_frame(s, background, first - 10, "a clean frame of the drawing once restored", timeout=1.0)
 
 
+def expect_end(s, when, status=0, timeout=10):
+    """Wait until the program ends after `when` with that status; gives the lines it printed."""
+    try:
+        ended = s.program.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise TestFailure(f"the program still runs {timeout} s after {when}") from None
+    said = program_output(s).splitlines()
+    if ended != status:
+        raise TestFailure(f"after {when} the program ended with status {ended}, expected {status}; "
+                          f"it printed {said[:12]}")
+    return said
+
+
 def close_and_expect_exit(s, when):
     """Close the window as a window manager's close button does; the program must end with 0."""
     s.request_close()
@@ -418,14 +433,9 @@ def case_window_destroyed(s, program):
     s.click_centre(BUTTON_SCROLL)
     wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
     s.xdotool("windowclose", str(s.window))
-    try:
-        status = s.program.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        raise TestFailure("the program still runs 5 s after another client destroyed its window") from None
-    said = program_output(s)
-    if status != 0 or said:
-        raise TestFailure(f"with its window destroyed the program ended with status {status}, expected 0 "
-                          f"and nothing said; it printed {said!r}")
+    said = expect_end(s, "another client destroyed its window")
+    if said:
+        raise TestFailure(f"with its window destroyed the program printed {said}")
 
 
 def case_server_dies_while_scrolling(s, program):
@@ -436,14 +446,86 @@ def case_server_dies_while_scrolling(s, program):
     wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
     s.xvfb.kill()
     s.xvfb.wait(timeout=10)
-    try:
-        status = s.program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise TestFailure("the program still runs 10 s after its X server died") from None
-    lines = program_output(s).splitlines()
-    if status != 1 or len(lines) != 1 or "Sanitizer" in lines[0]:
-        raise TestFailure(f"after its X server died the program ended with status {status}, expected 1 with "
-                          f"one line about the broken connection; it printed {lines[:12]}")
+    said = expect_end(s, "its X server died", status=1)
+    if len(said) != 1 or "Sanitizer" in said[0]:
+        raise TestFailure(f"after its X server died the program printed {said[:12]}, expected one line about "
+                          f"the broken connection")
+
+
+def find_client(image, reference, rect):
+    """Where the client area shows in image, found by the pixels reference has in rect; or None."""
+    left, top, width, height = rect
+    middle = top + height // 2
+    needle = reference.row_bytes(middle, left, left + width)
+    for y in range(middle - top, image.height - (top + height - middle)):
+        row = image.row_bytes(y)
+        at = row.find(needle)
+        while at >= 0:
+            x = at // 3
+            if at % 3 == 0 and all(image.row_bytes(y - middle + row_y, x, x + width) ==
+                                   reference.row_bytes(row_y, left, left + width)
+                                   for row_y in range(top, top + height)):
+                return x - left, y - middle
+            at = row.find(needle, at + 1)
+    return None
+
+
+def outside_desktop(image, desktop):
+    """(left, top, width, height) of everything that is not the desktop's colour."""
+    plain = bytes(desktop) * image.width
+    rows = [y for y in range(image.height) if image.row_bytes(y) != plain]
+    if not rows:
+        return None
+    columns = [x for x in range(image.width)
+               if any(image.pixel(x, y) != desktop for y in (rows[0], (rows[0] + rows[-1]) // 2, rows[-1]))]
+    return (columns[0], rows[0], columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0])
+
+
+def case_wayland(s, program):
+    # What the window shows on X, for comparing: the same fonts and style draw the same controls.
+    start(s, program)
+    wait_painted(s)
+    reference = s.screenshot("x11_reference")
+    s.program.kill()
+    s.program.wait(timeout=10)
+
+    env = {}
+    if "ASAN_OPTIONS" in os.environ:
+        # Mesa's driver is unloaded before the leak check; only a full unwind shows whose leak it is.
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+    with Compositor(os.path.join(s.artifacts, "weston")) as w:
+        w.start([program], env=env)
+        seen = {}
+
+        def shown():
+            if w.program.poll() is not None:
+                raise TestFailure(f"the program exited with {w.program.returncode} on Wayland; "
+                                  f"see {w.artifacts}/program.log")
+            image = seen["image"] = w.screenshot()
+            seen["client"] = find_client(image, reference, EDIT2)
+            seen["window"] = outside_desktop(image, DESKTOP)
+            # Qt draws the title bar itself, around a client area of the outer size less the frame.
+            return seen["client"] and seen["window"] and seen["window"][2:] == WINDOW_SIZE
+
+        try:
+            wait_until(shown, "the window on Wayland at its outer size with the digits field as on X", timeout=15)
+        except TestFailure as failure:
+            if "image" in seen:
+                write_png(os.path.join(w.artifacts, "failure.png"), seen["image"])
+            raise TestFailure(f"{failure}; last seen: window {seen.get('window')} (left, top, width, height), "
+                              f"digits field's client origin {seen.get('client')}") from None
+        image = seen["image"]
+        write_png(os.path.join(w.artifacts, "wayland.png"), image)
+        left, top = seen["client"]
+        for name, (x, y, width, height) in zip(CONTROL_NAMES, CONTROLS):
+            if image.region_bytes(left + x, top + y, left + x + width, top + y + height) != \
+                    reference.region_bytes(x, y, x + width, y + height):
+                raise TestFailure(f"on Wayland {name} does not show as it does on X (see {w.artifacts})")
+
+        w.program.send_signal(signal.SIGTERM)
+        said = expect_end(w, "it was asked to end (SIGTERM) on Wayland")
+        if said:
+            raise TestFailure(f"asked to end on Wayland the program printed {said[:12]}")
 
 
 def case_barcode_readback(s, program):
@@ -743,7 +825,7 @@ def case_scale_factor_settings(s, program):
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 NEEDS_NO_SERVER = {"no_display"}
-ENDS_PROGRAM = {"close_while_scrolling", "window_destroyed", "server_dies_while_scrolling", "window_manager", "no_display", "scale_factor_settings"}
+ENDS_PROGRAM = {"close_while_scrolling", "wayland", "window_destroyed", "server_dies_while_scrolling", "window_manager", "no_display", "scale_factor_settings"}
 # Room for the whole window at scale 2, where position and size both double.
 HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
 SCREENS = {"high_dpi": HIGH_DPI_SCREEN, "high_dpi_fractional": HIGH_DPI_SCREEN}

@@ -2,6 +2,7 @@
 
 #include "Events.h"
 #include "Platform.h"
+#include "TerminationRequests.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -85,6 +86,10 @@ void TApplication::Run()
         MainForm_->Show();
         TMainWindowDestroyedWatcher destroyed(*MainForm_->Handle());
         QCoreApplication::instance()->installNativeEventFilter(&destroyed);
+        const TTerminationRequests terminations([this] {
+            if (MainForm_)
+                MainForm_->Close();
+        });
         QApplication::exec();
         QCoreApplication::instance()->removeNativeEventFilter(&destroyed);
         if (MainForm_)
