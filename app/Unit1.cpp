@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Clipbrd.h"
 #include "Encoder.h"
 #include "Renderer.h"
 #include "Scrolling.h"
@@ -8,7 +9,14 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Vcl::TComponent* Owner) : Vcl::TForm(Owner) {}
 
-void TForm1::Button1Click(Vcl::TObject*) { Barcode::DrawPattern(Edit1->Text(), Barcode::StartX, Canvas()); }
+void TForm1::Button1Click(Vcl::TObject*)
+{
+    const std::string pattern = Edit1->Text();
+    Barcode::DrawPattern(pattern, Barcode::StartX, Canvas());
+    DrawnPattern_.assign(Barcode::DrawnElements(pattern));
+    CopyPicture1->SetEnabled(true);
+    SavePictureAs1->SetEnabled(true);
+}
 
 void TForm1::Button2Click(Vcl::TObject*) { Barcode::ToggleScrolling(*Timer1, Canvas()); }
 
@@ -20,6 +28,25 @@ void TForm1::Timer1Timer(Vcl::TObject*)
 
 void TForm1::Button3Click(Vcl::TObject*) { Edit1->SetText(Barcode::EncodeDigits(Edit2->Text())); }
 
+// Drawn at x 0 rather than where it stood: the same pixels, and all of them
+// even when part of the drawing lay outside the window.
+Vcl::TPicture TForm1::Picture() const
+{
+    const std::string& pattern = DrawnPattern_;
+    return Vcl::TPicture(Barcode::PatternRect(pattern, 0), CanvasScale(),
+                         [&pattern](Vcl::TCanvas& canvas) { Barcode::DrawPattern(pattern, 0, canvas); });
+}
+
+void TForm1::CopyPicture1Click(Vcl::TObject*) { Vcl::Clipboard()->Assign(Picture()); }
+
+// A file that cannot be written throws, and the message box that shows the
+// exception names the file and the reason.
+void TForm1::SavePictureAs1Click(Vcl::TObject*)
+{
+    if (SaveDialog1->Execute())
+        Picture().SaveToFile(SaveDialog1->FileName());
+}
+
 namespace {
 
 const Vcl::TFieldInfo Fields[] = {
@@ -29,6 +56,10 @@ const Vcl::TFieldInfo Fields[] = {
     VCL_PUBLISHED_FIELD(TForm1, Timer1),
     VCL_PUBLISHED_FIELD(TForm1, Edit2),
     VCL_PUBLISHED_FIELD(TForm1, Button3),
+    VCL_PUBLISHED_FIELD(TForm1, PopupMenu1),
+    VCL_PUBLISHED_FIELD(TForm1, CopyPicture1),
+    VCL_PUBLISHED_FIELD(TForm1, SavePictureAs1),
+    VCL_PUBLISHED_FIELD(TForm1, SaveDialog1),
 };
 
 const Vcl::TMethodInfo Methods[] = {
@@ -36,6 +67,8 @@ const Vcl::TMethodInfo Methods[] = {
     VCL_PUBLISHED_METHOD(TForm1, Button2Click),
     VCL_PUBLISHED_METHOD(TForm1, Timer1Timer),
     VCL_PUBLISHED_METHOD(TForm1, Button3Click),
+    VCL_PUBLISHED_METHOD(TForm1, CopyPicture1Click),
+    VCL_PUBLISHED_METHOD(TForm1, SavePictureAs1Click),
 };
 
 } // namespace

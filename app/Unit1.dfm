@@ -10,6 +10,7 @@ object Form1: TForm1
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
+  PopupMenu = PopupMenu1
   PixelsPerInch = 96
   TextHeight = 13
   object Edit1: TEdit
@@ -96,5 +97,23 @@ object Form1: TForm1
     Enabled = False
     Interval = 30
     OnTimer = Timer1Timer
+  end
+  object PopupMenu1: TPopupMenu
+    object CopyPicture1: TMenuItem
+      Caption = '&Copy picture'
+      Enabled = False
+      OnClick = CopyPicture1Click
+    end
+    object SavePictureAs1: TMenuItem
+      Caption = '&Save picture as'#8230
+      Enabled = False
+      OnClick = SavePictureAs1Click
+    end
+  end
+  object SaveDialog1: TSaveDialog
+    DefaultExt = 'png'
+    Filter = 'PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg'
+    Options = [ofOverwritePrompt]
+    Title = 'Save picture as'
   end
 end

@@ -3,9 +3,14 @@
 // bindings are the form resource TFORM1 (Unit1.dfm); the class publishes the
 // fields and methods that the layout names.
 
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "Menus.h"
+#include "Pictures.h"
 #include "StdCtrls.h"
+
+#include <string>
 
 class TForm1 : public Vcl::TForm {
 public:
@@ -15,15 +20,31 @@ public:
     Vcl::TTimer* Timer1 = nullptr;
     Vcl::TEdit* Edit2 = nullptr;
     Vcl::TButton* Button3 = nullptr;
+    Vcl::TPopupMenu* PopupMenu1 = nullptr;
+    Vcl::TMenuItem* CopyPicture1 = nullptr;
+    Vcl::TMenuItem* SavePictureAs1 = nullptr;
+    Vcl::TSaveDialog* SaveDialog1 = nullptr;
 
     void Button1Click(Vcl::TObject* Sender);
     void Button2Click(Vcl::TObject* Sender);
     void Timer1Timer(Vcl::TObject* Sender);
     void Button3Click(Vcl::TObject* Sender);
+    void CopyPicture1Click(Vcl::TObject* Sender);
+    void SavePictureAs1Click(Vcl::TObject* Sender);
 
     explicit TForm1(Vcl::TComponent* Owner);
 
+    // What the last draw drew, on its own: from the quiet zone's left edge to
+    // the last element's right edge, rows 200 to 399 moved to the top.
+    Vcl::TPicture Picture() const;
+
     VCL_DECLARE_CLASS
+
+private:
+    // The elements of the last draw. The picture draws them again, so what it
+    // shows is that draw whatever was painted over it since (the start block
+    // of the scrolling, the trail behind a moving drawing) and wherever it was.
+    std::string DrawnPattern_;
 };
 
 extern TForm1* Form1;

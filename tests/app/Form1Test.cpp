@@ -49,7 +49,28 @@ TEST_F(TForm1Test, LayoutGivesTheStartUpState)
     EXPECT_EQ(Form->Timer1->Interval(), 30);
     EXPECT_EQ(Barcode::StartX, 0);
     EXPECT_TRUE(Surface().Image().isNull()) << "nothing is drawn, so no surface is allocated";
-    EXPECT_EQ(Form->ComponentCount(), 6);
+    EXPECT_EQ(Form->ComponentCount(), 10);
+}
+
+// Until something is drawn there is no picture to copy or save.
+TEST_F(TForm1Test, LayoutGivesTheWindowItsMenuWithItsItemsDisabled)
+{
+    ASSERT_EQ(Form->PopupMenu(), Form->PopupMenu1);
+    ASSERT_EQ(Form->PopupMenu1->Count(), 2);
+    EXPECT_EQ(Form->PopupMenu1->Items(0), Form->CopyPicture1);
+    EXPECT_EQ(Form->PopupMenu1->Items(1), Form->SavePictureAs1);
+    EXPECT_EQ(Form->CopyPicture1->Caption(), "&Copy picture");
+    EXPECT_EQ(Form->SavePictureAs1->Caption(), "&Save picture as\u2026");
+    for (Vcl::TMenuItem* item : {Form->CopyPicture1, Form->SavePictureAs1}) {
+        EXPECT_EQ(item->Owner(), Form.get());
+        EXPECT_FALSE(item->Enabled()) << item->Name();
+    }
+    for (const Vcl::TControl* control : {static_cast<Vcl::TControl*>(Form->Edit1), static_cast<Vcl::TControl*>(Form->Button1)})
+        EXPECT_EQ(control->PopupMenu(), nullptr) << control->Name();
+
+    Form->Button1->Click();
+    EXPECT_TRUE(Form->CopyPicture1->Enabled());
+    EXPECT_TRUE(Form->SavePictureAs1->Enabled());
 }
 
 // The one place the window's rectangles are written out: where the window

@@ -75,7 +75,9 @@ class TLamp : public TComponent {
 public:
     using TComponent::TComponent;
     bool Lit = false;
+    TComponent* Holder = nullptr;
     void SetLit(bool lit) { Lit = lit; }
+    void SetParentComponent(TComponent* parent) override { Holder = parent; }
     VCL_DECLARE_CLASS
 };
 
@@ -287,5 +289,106 @@ INSTANTIATE_TEST_SUITE_P(WrongKinds, TBrokenLayoutTest, ::testing::Values(
     TBrokenLayout{"StringForEvent", "OnPoke = Gauge1Poke", "OnPoke = 'Gauge1Poke'", 10, "OnPoke", "expected a name"},
     TBrokenLayout{"IntegerForEvent", "OnPoke = Gauge1Poke", "OnPoke = 1", 10, "OnPoke", "expected a name"}),
     [](const auto& info) { return std::string(info.param.Case); });
+
+// Objects nested in objects: a rack holds lamps, as a menu holds its items,
+// and the root names one of them in a property before it exists.
+class TRack : public TComponent {
+public:
+    using TComponent::TComponent;
+    bool CanHold(const TClassInfo& child) const override { return child.InheritsFrom(TLamp::StaticClassInfo()); }
+    VCL_DECLARE_CLASS
+};
+
+class TShelf : public TComponent {
+public:
+    using TComponent::TComponent;
+    TRack* Rack1 = nullptr;
+    TLamp* Lamp1 = nullptr;
+    TLamp* Lamp2 = nullptr;
+    TLamp* Spotlight = nullptr;
+    bool SpotlightSetWhileLoading = false;
+    void SetSpotlight(TLamp* lamp)
+    {
+        Spotlight = lamp;
+        SpotlightSetWhileLoading = IsLoading();
+    }
+    VCL_DECLARE_CLASS
+};
+
+const TPropInfo ShelfProperties[] = {ReferenceProperty<TLamp, &TShelf::SetSpotlight>("Spotlight")};
+const TFieldInfo ShelfFields[] = {VCL_PUBLISHED_FIELD(TShelf, Rack1), VCL_PUBLISHED_FIELD(TShelf, Lamp1),
+                                  VCL_PUBLISHED_FIELD(TShelf, Lamp2)};
+
+VCL_DEFINE_CLASS(TRack, TComponent, .Create = &CreateInstance<TRack>)
+VCL_DEFINE_CLASS(TShelf, TComponent, .Properties = ShelfProperties, .Fields = ShelfFields)
+
+const std::string ShelfLayout = R"(object Shelf1: TShelf
+  Spotlight = Lamp2
+  object Rack1: TRack
+    object Lamp1: TLamp
+      Lit = True
+    end
+    object Lamp2: TLamp
+    end
+  end
+end
+)";
+
+void ReadShelf(TShelf& shelf, const std::string& layout)
+{
+    const std::array<const TClassInfo*, 2> classes{&TRack::StaticClassInfo(), &TLamp::StaticClassInfo()};
+    ReadComponent(shelf, layout, classes);
+}
+
+TEST(FormReaderNesting, NestedObjectsBelongToTheRootAndStandInTheirHolder)
+{
+    TShelf shelf(nullptr);
+    ReadShelf(shelf, ShelfLayout);
+    ASSERT_EQ(shelf.ComponentCount(), 3);
+    EXPECT_EQ(shelf.Components(0), shelf.Rack1);
+    EXPECT_EQ(shelf.Components(1), shelf.Lamp1);
+    EXPECT_EQ(shelf.Components(2), shelf.Lamp2);
+    for (TLamp* lamp : {shelf.Lamp1, shelf.Lamp2}) {
+        EXPECT_EQ(lamp->Owner(), &shelf) << lamp->Name();
+        EXPECT_EQ(lamp->Holder, shelf.Rack1) << lamp->Name();
+    }
+    EXPECT_TRUE(shelf.Lamp1->Lit);
+    EXPECT_EQ(shelf.Spotlight, shelf.Lamp2) << "named before it was created";
+    EXPECT_TRUE(shelf.SpotlightSetWhileLoading) << "set before Loaded() runs";
+}
+
+TEST(FormReaderNesting, BadNestingsAndReferencesNameTheirLine)
+{
+    struct TCase {
+        std::string Find, Replace;
+        int Line;
+        std::string Name, Message;
+    };
+    const TCase cases[] = {
+        {"    object Lamp2: TLamp\n    end\n", "    object Rack2: TRack\n    end\n", 7, "Rack2",
+         "Rack1 cannot hold component Rack2"},
+        {"      Lit = True\n", "      object Lamp3: TLamp\n      end\n", 5, "Lamp3",
+         "Lamp1 cannot hold component Lamp3"},
+        {"object Lamp2: TLamp", "object Lamp3: TLamp", 7, "Lamp3", "TShelf has no field Lamp3"},
+        {"Spotlight = Lamp2", "Spotlight = Lamp9", 2, "Lamp9", "no component named Lamp9 for Spotlight"},
+        {"Spotlight = Lamp2", "Spotlight = Rack1", 2, "Rack1", "Spotlight names Rack1, a TRack, not a TLamp"},
+        {"Spotlight = Lamp2", "Spotlight = Shelf1", 2, "Shelf1", "no component named Shelf1"},
+        {"Spotlight = Lamp2", "Spotlight = 'Lamp2'", 2, "Spotlight", "expected a name"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Replace);
+        std::string layout = ShelfLayout;
+        layout.replace(layout.find(c.Find), c.Find.size(), c.Replace);
+        TShelf shelf(nullptr);
+        try {
+            ReadShelf(shelf, layout);
+            ADD_FAILURE() << "the layout loaded";
+        } catch (const EReadError& error) {
+            EXPECT_EQ(error.Line(), c.Line) << error.what();
+            EXPECT_EQ(error.Name(), c.Name) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+        }
+    }
+}
 
 } // namespace

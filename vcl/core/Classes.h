@@ -48,6 +48,10 @@ public:
     // A layout nests objects inside the one that holds them; a control takes
     // that one as its parent window, anything else ignores it.
     virtual void SetParentComponent(TComponent*) {}
+    // Whether a layout may nest a component of class `child` inside this one
+    // (the root of a layout holds every component). Nothing but a menu holds
+    // components so far.
+    virtual bool CanHold(const TClassInfo& /*child*/) const { return false; }
 
     TComponentState ComponentState() const { return ComponentState_; }
     bool IsLoading() const { return (ComponentState_ & csLoading) != 0; }

@@ -30,11 +30,17 @@ const TClassInfo& FindClass(const TFormObject& object, std::span<const TClassInf
     throw EReadError(object.Line, object.ClassName, "unknown class " + object.ClassName);
 }
 
-TComponent& ReadChild(TComponent& root, const TFormObject& object, std::span<const TClassInfo* const> classes,
-                      TReader& reader)
+// Every component of the layout, however deeply nested, is owned by the root
+// and fills the root's field of its name; the object it stands in is its
+// parent component. Holders come before what they hold in `loaded`, so that a
+// control following its parent's font copies the parent's final one.
+void ReadChild(TComponent& root, TComponent& holder, const TFormObject& object,
+               std::span<const TClassInfo* const> classes, TReader& reader, std::vector<TComponent*>& loaded)
 {
     const TClassInfo& rootClass = root.ClassType();
     const TClassInfo& info = FindClass(object, classes);
+    if (&holder != &root && !holder.CanHold(info))
+        throw EReadError(object.Line, object.Name, holder.Name() + " cannot hold component " + object.Name);
     if (root.FindComponent(object.Name))
         throw EReadError(object.Line, object.Name, "a second component named " + object.Name);
     const TFieldInfo* field = rootClass.FindField(object.Name);
@@ -45,17 +51,16 @@ TComponent& ReadChild(TComponent& root, const TFormObject& object, std::span<con
         throw EReadError(object.Line, object.Name,
                          "field " + object.Name + " of " + Described(rootClass) + " holds a " +
                              Described(field->FieldClass()) + ", not a " + Described(info));
-    if (!object.Children.empty())
-        throw EReadError(object.Children.front().Line, object.Children.front().Name,
-                         object.Name + " cannot hold component " + object.Children.front().Name);
 
     TComponent* component = info.Create(&root);
     component->Loading();
     component->SetName(object.Name);
-    component->SetParentComponent(&root);
+    component->SetParentComponent(&holder);
     field->Set(root, component);
+    loaded.push_back(component);
     ReadProperties(*component, object, reader);
-    return *component;
+    for (const TFormObject& child : object.Children)
+        ReadChild(root, *component, child, classes, reader, loaded);
 }
 
 // A field left empty would be a null pointer in the first event that uses it.
@@ -81,6 +86,27 @@ TNotifyEvent TReader::ReadEvent(const TFormProperty& property) const
     return method->Bind(Root_);
 }
 
+void TReader::ReadReference(const TFormProperty& property, const TClassInfo& wanted,
+                            std::function<void(TComponent&)> set)
+{
+    Fixups_.push_back({ReadIdent(property), property.Name, property.Value.Line, &wanted, std::move(set)});
+}
+
+void TReader::FixupReferences()
+{
+    for (const TFixup& fixup : Fixups_) {
+        TComponent* component = Root_.FindComponent(fixup.Name);
+        if (!component)
+            throw EReadError(fixup.Line, fixup.Name, "no component named " + fixup.Name + " for " + fixup.Property);
+        if (!component->ClassType().InheritsFrom(*fixup.Wanted))
+            throw EReadError(fixup.Line, fixup.Name,
+                             fixup.Property + " names " + fixup.Name + ", a " + Described(component->ClassType()) +
+                                 ", not a " + Described(*fixup.Wanted));
+        fixup.Set(*component);
+    }
+    Fixups_.clear();
+}
+
 void ReadComponent(TComponent& root, std::string_view layout, std::span<const TClassInfo* const> classes)
 {
     const TFormObject tree = ParseFormText(layout);
@@ -89,17 +115,15 @@ void ReadComponent(TComponent& root, std::string_view layout, std::span<const TC
         throw EReadError(tree.Line, tree.ClassName,
                          "the layout is of class " + tree.ClassName + ", not " + Described(rootClass));
 
-    // Holders before what they hold, so that a control following its
-    // parent's font copies the parent's final one.
     std::vector<TComponent*> loaded{&root};
-    loaded.reserve(tree.Children.size() + 1);
     TReader reader(root);
     root.Loading();
     root.SetName(tree.Name);
     ReadProperties(root, tree, reader);
     for (const TFormObject& child : tree.Children)
-        loaded.push_back(&ReadChild(root, child, classes, reader));
+        ReadChild(root, root, child, classes, reader, loaded);
     CheckFieldsFilled(root, tree);
+    reader.FixupReferences();
 
     for (TComponent* component : loaded)
         component->Loaded();

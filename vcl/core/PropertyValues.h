@@ -11,8 +11,10 @@
 #include "FormReader.h"
 #include "FormText.h"
 #include "IdentValue.h"
+#include "TypeInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <variant>
@@ -90,5 +92,19 @@ struct AsSet {
 struct AsEvent {
     static TNotifyEvent Read(const TFormProperty& property, TReader& reader) { return reader.ReadEvent(property); }
 };
+
+// A property naming another component of the layout, of class Component:
+// the setter is given it once every component of the layout exists.
+template <class Component, auto Setter>
+constexpr TPropInfo ReferenceProperty(std::string_view name)
+{
+    using Class = typename TSetterTraits<decltype(Setter)>::TClass;
+    return {name, [](TComponent& instance, const TFormProperty& property, TReader& reader) {
+                Class* target = &ComponentAs<Class>(instance);
+                reader.ReadReference(property, Component::StaticClassInfo(), [target](TComponent& component) {
+                    std::invoke(Setter, *target, &ComponentAs<Component>(component));
+                });
+            }};
+}
 
 } // namespace Vcl

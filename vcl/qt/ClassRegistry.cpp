@@ -1,6 +1,8 @@
 #include "ClassRegistry.h"
 
+#include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Menus.h"
 #include "StdCtrls.h"
 
 #include <array>
@@ -13,6 +15,9 @@ std::span<const TClassInfo* const> RegisteredClasses()
         &TEdit::StaticClassInfo(),
         &TButton::StaticClassInfo(),
         &TTimer::StaticClassInfo(),
+        &TPopupMenu::StaticClassInfo(),
+        &TMenuItem::StaticClassInfo(),
+        &TSaveDialog::StaticClassInfo(),
     };
     return Classes;
 }

@@ -1,8 +1,10 @@
 #include "Controls.h"
 
+#include "Menus.h"
 #include "PropertyValues.h"
 #include "QtBridge.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,13 +16,16 @@
 namespace Vcl {
 
 // Widgets of child controls are children of their parent's widget too, so the
-// window system may already have destroyed this one with its parent.
+// window system may already have destroyed this one with its parent. The
+// popup menu may go before the control does; its window says when.
 struct TControl::TWidgetHolder {
     QPointer<QWidget> Widget;
+    QPointer<QMenu> PopupMenu;
+    QMetaObject::Connection PopupRequest;
 };
 
 TControl::TControl(TComponent* owner, QWidget* widget)
-    : TComponent(owner), Widget_(std::make_unique<TWidgetHolder>(TWidgetHolder{widget}))
+    : TComponent(owner), Widget_(std::make_unique<TWidgetHolder>(TWidgetHolder{widget, {}, {}}))
 {
     Font_.OnChange = [this] {
         ParentFont_ = false;
@@ -141,6 +146,26 @@ void TControl::Loaded()
     }
 }
 
+TPopupMenu* TControl::PopupMenu() const { return Widget_->PopupMenu ? PopupMenu_ : nullptr; }
+
+// The request is tied to the menu's window, so it ends when the menu does.
+void TControl::SetPopupMenu(TPopupMenu* menu)
+{
+    QObject::disconnect(Widget_->PopupRequest);
+    PopupMenu_ = menu;
+    Widget_->PopupMenu = menu ? menu->Handle() : nullptr;
+    QWidget* widget = Handle();
+    if (!widget)
+        return;
+    widget->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (menu)
+        Widget_->PopupRequest = QObject::connect(widget, &QWidget::customContextMenuRequested, menu->Handle(),
+                                                 [menu, widget](const QPoint& at) {
+                                                     const QPoint screen = widget->mapToGlobal(at);
+                                                     menu->Popup(screen.x(), screen.y());
+                                                 });
+}
+
 void TControl::SetParentComponent(TComponent* parent)
 {
     SetParent(dynamic_cast<TWinControl*>(parent));
@@ -194,6 +219,7 @@ const TPropInfo ControlProperties[] = {
     Property<AsString, &TControl::SetAccessibleName>("AccessibleName"),
     Property<AsString, &TControl::SetAccessibleDescription>("AccessibleDescription"),
     Property<AsBoolean, &TControl::SetParentFont>("ParentFont"),
+    ReferenceProperty<TPopupMenu, &TControl::SetPopupMenu>("PopupMenu"),
     Property<AsEnum<CharsetNames>, &SetFont<&TFont::SetCharset, TFontCharset>>("Font.Charset"),
     Property<AsColor, &SetFont<&TFont::SetColor, TColor>>("Font.Color"),
     Property<AsInt<-MostFontHeight, MostFontHeight>, &SetFont<&TFont::SetHeight, int>>("Font.Height"),

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace Vcl {
 
+class TPopupMenu;
 class TWinControl;
 
 class TControl : public TComponent {
@@ -43,6 +44,11 @@ public:
     void SetAccessibleName(const std::string& name);
     std::string AccessibleDescription() const;
     void SetAccessibleDescription(const std::string& description);
+
+    // Shown on a right click on the control, or on the Menu key while it has
+    // the focus; a control without one leaves it to its parent's.
+    TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(TPopupMenu* menu);
 
     TWinControl* Parent() const { return Parent_; }
     void SetParent(TWinControl* parent);
@@ -78,6 +84,7 @@ private:
     TFont ShownFont_;
     bool FontShown_ = false;
     TWinControl* Parent_ = nullptr;
+    TPopupMenu* PopupMenu_ = nullptr;   // only while the holder's menu lives
 };
 
 // A control that keyboard focus can reach, in TabOrder among its siblings.

@@ -5,6 +5,8 @@
 #include "WindowSurface.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -40,6 +42,21 @@ protected:
         return handled;
     }
 
+    // Shift+F10 is the other key that asks for a context menu. Reaching the
+    // form, no control took it, so it goes where the Menu key would: to the
+    // control with the focus, and from there up to a menu that is set.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        const QPoint at = target->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), event->modifiers());
+        QApplication::sendEvent(target, &request);
+    }
+
 private:
     TForm& Form_;
 };
@@ -68,6 +85,8 @@ TForm::~TForm()
     // The controls' windows live inside the form's.
     DestroyComponents();
 }
+
+int TForm::CanvasScale() const { return Surface_->Scale(); }
 
 void TForm::SetCaption(std::string caption)
 {

@@ -29,6 +29,8 @@ public:
 
     TCanvas& Canvas() { return *Canvas_; }
     TWindowSurface& Surface() { return *Surface_; }
+    // Device pixels per canvas pixel, a whole number.
+    int CanvasScale() const;
 
     void Show();
     void Close();

@@ -1,0 +1,339 @@
+// The picture of the last draw: its PNG pixels and SVG size, what the window's
+// menu copies to the clipboard and saves through the save dialog, and saves
+// that fail without losing the file that was there.
+
+#include "AppTest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Vcl::TColor B = Vcl::clBlack;
+constexpr Vcl::TColor W = Vcl::clWhite;
+
+// The initial pattern drawn at x 0, written out by hand.
+const std::vector<TRun> InitialDrawing{
+    {0, 40, W},    {40, 44, B},   {44, 48, W},   {48, 52, B},   {52, 60, W},   {60, 72, B},
+    {72, 80, W},   {80, 92, B},   {92, 100, W},  {100, 112, B}, {112, 128, W}, {128, 132, B},
+    {132, 140, W}, {140, 156, B}, {156, 160, W}, {160, 168, B}, {168, 184, W},
+};
+
+// Row y of an image in device pixels, read back as runs in canvas pixels.
+std::vector<TRun> ImageRuns(const QImage& image, int y, int scale)
+{
+    std::vector<TRun> runs;
+    for (int x = 0; x * scale < image.width(); ++x) {
+        const Vcl::TColor c = ColorOf(image.pixel(x * scale, y * scale));
+        if (!runs.empty() && runs.back().Color == c)
+            runs.back().End = x + 1;
+        else
+            runs.push_back({x, x + 1, c});
+    }
+    return runs;
+}
+
+QImage Decoded(const std::string& png) { return QImage::fromData(QByteArray::fromStdString(png), "PNG"); }
+
+std::string Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(cannot read)");
+}
+
+class PictureTest : public TForm1Test {
+protected:
+    int Scale() const { return Form->CanvasScale(); }
+
+    // Answers the save dialog that the next Save picture as… opens: `file`
+    // typed into it and accepted, or cancelled when empty. An overwrite
+    // question that follows is answered yes.
+    void AnswerSaveDialog(const QString& file, const QString& filter = {})
+    {
+        // Polls for as long as the form lives: the dialog may take a while to
+        // come up, and while its folder still loads it may let an answer go
+        // unheard, so one still up after a while is answered again.
+        auto* timer = new QTimer(Form->Handle());
+        struct TSeen {
+            QPointer<QWidget> Modal;
+            int Ticks = 0;
+        };
+        auto seen = std::make_shared<TSeen>();
+        QObject::connect(timer, &QTimer::timeout, timer, [seen, file, filter] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            const bool first = modal != seen->Modal;
+            if (first) {
+                seen->Modal = modal;
+                seen->Ticks = 0;
+            } else if (++seen->Ticks % 30 != 0) {
+                return;
+            }
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (first)
+                    Dialogs.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(),
+                                       dialog->testOption(QFileDialog::DontUseNativeDialog)});
+                if (!filter.isEmpty()) {
+                    dialog->selectNameFilter(filter);
+                    emit dialog->filterSelected(filter);
+                }
+                // Queued: a question the dialog asks runs its own loop, in
+                // which this timer must fire again to answer it.
+                if (file.isEmpty()) {
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                } else {
+                    // Typed, as a user does: selectFile() may be undone
+                    // once the folder it names has loaded.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!name) {
+                        ADD_FAILURE() << "the save dialog has no file name field";
+                        return;
+                    }
+                    name->setText(file);
+                    // What the Save button does.
+                    QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); },
+                                              Qt::QueuedConnection);
+                }
+            } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                OverwriteQuestions += first ? 1 : 0;
+                QMetaObject::invokeMethod(question->button(QMessageBox::Yes), &QAbstractButton::click,
+                                          Qt::QueuedConnection);
+            }
+        });
+        timer->start(10);
+    }
+
+    struct TDialogSeen {
+        QString Title;
+        QStringList Filters;
+        QString Filter;
+        bool QtsOwn;
+    };
+    static inline std::vector<TDialogSeen> Dialogs;
+    static inline int OverwriteQuestions = 0;
+
+    void SetUp() override
+    {
+        TForm1Test::SetUp();
+        Dialogs.clear();
+        OverwriteQuestions = 0;
+        ASSERT_TRUE(Folder.isValid());
+    }
+
+    QString Path(const char* name) const { return Folder.filePath(QString::fromLatin1(name)); }
+    QStringList FolderEntries() const { return QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir Folder;
+};
+
+TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
+{
+    Form->Button1->Click();
+    const Vcl::TPicture picture = Form->Picture();
+    EXPECT_EQ(picture.Width(), 184);
+    EXPECT_EQ(picture.Height(), 200);
+
+    const QImage image = Decoded(picture.Png());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(184, 200) * Scale());
+    for (int y : {0, 100, 199})
+        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialDrawing) << "row " << y;
+    // Every device pixel of a canvas pixel alike: no smoothing at any scale.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), image.pixel(x - x % Scale(), 0)) << x << ", " << y;
+
+    const std::string size = "width=\"184px\" height=\"200px\" viewBox=\"0 0 184 200\"";
+    EXPECT_NE(picture.Svg().find(size), std::string::npos) << picture.Svg();
+}
+
+// Scrolling paints the aqua block, and each frame leaves a trail behind it:
+// the picture is the last frame alone, and whole though it starts left of
+// the window.
+TEST_F(PictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
+{
+    Form->Button1->Click();
+    const std::string still = Form->Picture().Png();
+
+    Form->Button2->Click();
+    for (int tick = 0; tick < 3; ++tick)
+        Form->Timer1->Timer();
+    EXPECT_EQ(Form->Picture().Png(), still);
+
+    Barcode::StartX = -150;
+    Form->Timer1->Timer();
+    EXPECT_EQ(Form->Picture().Png(), still);
+
+    // The start block over a still drawing is no draw: the picture stays.
+    Form->Button2->Click();
+    Form->Button2->Click();
+    EXPECT_EQ(Form->Picture().Png(), still);
+
+    Form->Edit1->SetText("11");
+    Form->Timer1->Timer();
+    EXPECT_EQ(ImageRuns(Decoded(Form->Picture().Png()), 0, Scale()),
+              (std::vector<TRun>{{0, 40, W}, {40, 44, B}, {44, 48, W}}));
+}
+
+TEST_F(PictureTest, CopyOffersPngAndSvgOnTheClipboard)
+{
+    Form->Button1->Click();
+    Form->CopyPicture1->Click();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const Vcl::TPicture picture = Form->Picture();
+    EXPECT_EQ(data->data(QStringLiteral("image/png")).toStdString(), picture.Png());
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")).toStdString(), picture.Svg());
+}
+
+TEST_F(PictureTest, NothingDrawnMeansNothingToCopyOrSave)
+{
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    Form->CopyPicture1->Click();
+    AnswerSaveDialog(Path("never.png"));
+    Form->SavePictureAs1->Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_TRUE(Dialogs.empty());
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+struct TSaveCase {
+    const char* Name;
+    const char* Typed;      // into the dialog's file name
+    const char* Filter;     // chosen in the dialog; empty keeps the first
+    const char* Written;    // the file that results
+    bool Svg;
+    friend void PrintTo(const TSaveCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class SaveTest : public PictureTest, public testing::WithParamInterface<TSaveCase> {};
+
+TEST_P(SaveTest, WritesTheFormatItsSuffixNames)
+{
+    const TSaveCase& c = GetParam();
+    Form->Button1->Click();
+    AnswerSaveDialog(Path(c.Typed), QString::fromLatin1(c.Filter));
+    Form->SavePictureAs1->Click();
+
+    EXPECT_TRUE(ShownMessages.empty()) << ShownMessages.front();
+    const Vcl::TPicture picture = Form->Picture();
+    EXPECT_EQ(Contents(Path(c.Written)), c.Svg ? picture.Svg() : picture.Png());
+    EXPECT_EQ(FolderEntries(), QStringList{QString::fromLatin1(c.Written)}) << "nothing else is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveTest,
+                         testing::Values(TSaveCase{"Png", "bars.png", "", "bars.png", false},
+                                         TSaveCase{"Svg", "bars.svg", "", "bars.svg", true},
+                                         TSaveCase{"SuffixInCapitals", "BARS.SVG", "", "BARS.SVG", true},
+                                         TSaveCase{"NoSuffixGetsPng", "bars", "", "bars.png", false},
+                                         TSaveCase{"NoSuffixWithTheSvgFilter", "bars", "SVG picture (*.svg)",
+                                                   "bars.svg", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PictureTest, TheDialogIsQtsOwnWithBothFormats)
+{
+    Form->Button1->Click();
+    AnswerSaveDialog({});
+    Form->SavePictureAs1->Click();
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].Title, QStringLiteral("Save picture as"));
+    EXPECT_EQ(Dialogs[0].Filters, (QStringList{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")}));
+    EXPECT_EQ(Dialogs[0].Filter, QStringLiteral("PNG picture (*.png)"));
+    EXPECT_TRUE(Dialogs[0].QtsOwn);
+    EXPECT_TRUE(ShownMessages.empty());
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(PictureTest, AnExistingFileIsReplacedAfterAskingFirst)
+{
+    {
+        QFile old(Path("bars.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    Form->Button1->Click();
+    AnswerSaveDialog(Path("bars.png"));
+    Form->SavePictureAs1->Click();
+    EXPECT_EQ(OverwriteQuestions, 1);
+    EXPECT_EQ(Contents(Path("bars.png")), Form->Picture().Png());
+}
+
+// A message box names the file and the reason; the program goes on, and
+// whatever stood under that name is as it was.
+TEST_F(PictureTest, AnUnknownSuffixIsAnErrorAndWritesNothing)
+{
+    Form->Button1->Click();
+    AnswerSaveDialog(Path("bars.jpg"));
+    Form->SavePictureAs1->Click();
+    ASSERT_EQ(ShownMessages.size(), 1u);
+    const std::string& message = ShownMessages[0].Message;
+    EXPECT_NE(message.find(Path("bars.jpg").toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("unknown picture format \".jpg\""), std::string::npos) << message;
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(PictureTest, AFolderThatDoesNotExistIsAnError)
+{
+    Form->Button1->Click();
+    const std::string name = Path("gone/bars.png").toStdString();
+    EXPECT_THROW(Form->Picture().SaveToFile(name), Vcl::EFCreateError);
+    try {
+        Form->Picture().SaveToFile(name);
+    } catch (const Vcl::EFCreateError& error) {
+        EXPECT_NE(error.Message().find("\"" + name + "\""), std::string::npos) << error.Message();
+    }
+}
+
+// A disk that fills up halfway through: the file size limit makes every write
+// past 100 bytes fail, as a full disk would.
+TEST_F(PictureTest, AWriteThatFailsHalfwayLeavesTheOldFileAsItWas)
+{
+    {
+        QFile old(Path("bars.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    Form->Button1->Click();
+    const Vcl::TPicture picture = Form->Picture();
+    ASSERT_GT(picture.Png().size(), 100u);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        picture.SaveToFile(Path("bars.png").toStdString());
+    } catch (const Vcl::EFCreateError& error) {
+        message = error.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_NE(message.find(Path("bars.png").toStdString()), std::string::npos) << message;
+    EXPECT_EQ(Contents(Path("bars.png")), "old picture");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("bars.png")}) << "no half-written file is left behind";
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The save dialog: a component with no window until Execute() shows the
+// window system's file chooser (Qt's own, the same on every desktop) and
+// waits for the user.
+
+#include "Classes.h"
+
+#include "IdentValue.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Vcl {
+
+using TOpenOptions = std::uint8_t;
+// Choosing a file that exists asks first whether to replace it.
+constexpr TOpenOptions ofOverwritePrompt = 1;
+
+class TSaveDialog : public TComponent {
+public:
+    explicit TSaveDialog(TComponent* owner);
+
+    // Pairs of a description and its patterns, all separated by '|':
+    // "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg".
+    const std::string& Filter() const { return Filter_; }
+    void SetFilter(std::string filter) { Filter_ = std::move(filter); }
+    // 1-based: the filter chosen when the dialog opens, and after Execute()
+    // the one the user last chose.
+    int FilterIndex() const { return FilterIndex_; }
+    void SetFilterIndex(int index) { FilterIndex_ = index; }
+    // Added, with its dot, to a name typed without a suffix when the chosen
+    // filter names no single suffix of its own ("*.png" does).
+    const std::string& DefaultExt() const { return DefaultExt_; }
+    void SetDefaultExt(std::string extension) { DefaultExt_ = std::move(extension); }
+    const std::string& Title() const { return Title_; }
+    void SetTitle(std::string title) { Title_ = std::move(title); }
+    TOpenOptions Options() const { return Options_; }
+    void SetOptions(TOpenOptions options) { Options_ = options; }
+    // The file chosen (UTF-8), or the one the dialog proposes when it opens.
+    const std::string& FileName() const { return FileName_; }
+    void SetFileName(std::string name) { FileName_ = std::move(name); }
+
+    // Shows the dialog and waits; true once the user has chosen a file.
+    bool Execute();
+
+    VCL_DECLARE_CLASS
+
+private:
+    std::string Filter_;
+    int FilterIndex_ = 1;
+    std::string DefaultExt_;
+    std::string Title_;
+    TOpenOptions Options_ = 0;
+    std::string FileName_;
+};
+
+std::span<const TIdentValue<TOpenOptions>> OpenOptionNames();
+
+} // namespace Vcl
