@@ -6,10 +6,15 @@
 //                                        components built by hand, for telling
 //                                        Qt's share of the program's cost from
 //                                        the layer's
+//   upcbars_empty_window --timer         the empty window with a precise 30 ms
+//                                        timer that does nothing: the least a
+//                                        Qt program ticking like the program's
+//                                        scrolling costs
 
 #include "PlainWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -19,8 +24,9 @@
 int main(int argc, char** argv)
 {
     const bool sixWidgets = argc == 2 && std::strcmp(argv[1], "--six-widgets") == 0;
-    if (argc > 2 || (argc == 2 && !sixWidgets)) {
-        std::fprintf(stderr, "usage: %s [--six-widgets]\n", argv[0]);
+    const bool ticking = argc == 2 && std::strcmp(argv[1], "--timer") == 0;
+    if (argc > 2 || (argc == 2 && !sixWidgets && !ticking)) {
+        std::fprintf(stderr, "usage: %s [--six-widgets | --timer]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -33,5 +39,11 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Form1"));
     window.setGeometry(351, 204, 1045, 644);
     window.show();
+    QTimer timer;
+    if (ticking) {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [] {});
+        timer.start(30);
+    }
     return app.exec();
 }
