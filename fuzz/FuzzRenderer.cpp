@@ -131,5 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Barcode::DrawPattern(pattern, start, canvas);
     CheckCalls(recorder, expected);
     CheckPixels(pattern, start, expected);
+    const Vcl::TRect rect = Barcode::PatternRect(pattern, start);
+    Check(rect == Vcl::TRect{Clamped(expected.front().Left), 200, Clamped(expected.back().Right), 400},
+          "PatternRect covers exactly what the draw does, the picture of it no more and no less");
     return 0;
 }

@@ -5,14 +5,17 @@
 #include "../support/LayoutText.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +74,26 @@ TEST_F(TForm1Test, LayoutGivesTheWindowItsMenuWithItsItemsDisabled)
     Form->Button1->Click();
     EXPECT_TRUE(Form->CopyPicture1->Enabled());
     EXPECT_TRUE(Form->SavePictureAs1->Enabled());
+}
+
+// A right click shows the menu; once the menu is gone the window shows
+// nothing and its items belong to no menu, with nothing left pointing at it.
+TEST_F(TForm1Test, RightClickShowsTheMenuUntilTheMenuIsDestroyed)
+{
+    Form->Show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(600, 500), Form->Handle()->mapToGlobal(QPoint(600, 500)));
+    QApplication::sendEvent(Form->Handle(), &click);
+    QMenu* menu = Form->PopupMenu1->Handle();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    Vcl::TMenuItem* copy = Form->CopyPicture1;
+    delete std::exchange(Form->PopupMenu1, nullptr);
+    EXPECT_EQ(Form->PopupMenu(), nullptr);
+    EXPECT_EQ(copy->Menu(), nullptr);
+    QApplication::sendEvent(Form->Handle(), &click);
+    copy->SetEnabled(true);
+    copy->Click();   // copies, menu or not
 }
 
 // The one place the window's rectangles are written out: where the window

@@ -158,7 +158,7 @@ void TControl::SetPopupMenu(TPopupMenu* menu)
     if (!widget)
         return;
     widget->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    if (menu)
+    if (menu && menu->Handle())
         Widget_->PopupRequest = QObject::connect(widget, &QWidget::customContextMenuRequested, menu->Handle(),
                                                  [menu, widget](const QPoint& at) {
                                                      const QPoint screen = widget->mapToGlobal(at);

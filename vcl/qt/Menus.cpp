@@ -1,11 +1,13 @@
 #include "Menus.h"
 
+#include "Controls.h"
 #include "Events.h"
 #include "PropertyValues.h"
 #include "QtBridge.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -43,7 +45,26 @@ void TMenuItem::SetParentComponent(TComponent* parent)
         menu->Add(this);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), Menu_(std::make_unique<QMenu>()) {}
+namespace {
+
+// The window system places a popup by the window it belongs to (Wayland
+// will not show one without), so the menu is a child of its owner's window.
+QWidget* OwnerWindow(TComponent* owner)
+{
+    const auto* control = dynamic_cast<TControl*>(owner);
+    return control ? control->Handle() : nullptr;
+}
+
+} // namespace
+
+struct TPopupMenu::TMenuHolder {
+    QPointer<QMenu> Menu;
+};
+
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner), Menu_(std::make_unique<TMenuHolder>(TMenuHolder{new QMenu(OwnerWindow(owner))}))
+{
+}
 
 // Items may outlive their menu (another owner may hold them); they then
 // belong to no menu.
@@ -51,7 +72,10 @@ TPopupMenu::~TPopupMenu()
 {
     for (TMenuItem* item : Items_)
         item->Menu_ = nullptr;
+    delete Menu_->Menu.data();
 }
+
+QMenu* TPopupMenu::Handle() const { return Menu_->Menu.data(); }
 
 void TPopupMenu::Add(TMenuItem* item)
 {
@@ -59,7 +83,8 @@ void TPopupMenu::Add(TMenuItem* item)
         item->Menu_->Remove(item);
     Items_.push_back(item);
     item->Menu_ = this;
-    Menu_->addAction(item->Handle());
+    if (QMenu* menu = Handle())
+        menu->addAction(item->Handle());
 }
 
 void TPopupMenu::Remove(TMenuItem* item)
@@ -69,10 +94,15 @@ void TPopupMenu::Remove(TMenuItem* item)
         return;
     Items_.erase(at);
     item->Menu_ = nullptr;
-    Menu_->removeAction(item->Handle());
+    if (QMenu* menu = Handle())
+        menu->removeAction(item->Handle());
 }
 
-void TPopupMenu::Popup(int x, int y) { Menu_->popup(QPoint(x, y)); }
+void TPopupMenu::Popup(int x, int y)
+{
+    if (QMenu* menu = Handle())
+        menu->popup(QPoint(x, y));
+}
 
 bool TPopupMenu::CanHold(const TClassInfo& child) const { return child.InheritsFrom(TMenuItem::StaticClassInfo()); }
 

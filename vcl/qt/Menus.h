@@ -67,12 +67,15 @@ public:
 
     bool CanHold(const TClassInfo& child) const override;
 
-    QMenu* Handle() const { return Menu_.get(); }
+    QMenu* Handle() const;
 
     VCL_DECLARE_CLASS
 
 private:
-    std::unique_ptr<QMenu> Menu_;
+    // The menu's window is a child of its owner's, so the window system may
+    // have destroyed it already with the owner's.
+    struct TMenuHolder;
+    std::unique_ptr<TMenuHolder> Menu_;
     std::vector<TMenuItem*> Items_;
 };
 
