@@ -4,7 +4,7 @@
 #include "Unit1.h"
 
 #include <exception>
-#include <iostream>
+#include <cstdio>
 
 using Vcl::Application;
 
@@ -14,7 +14,7 @@ namespace {
 // as well as into a message box when one can be shown.
 int StartupFailed(const Vcl::Exception& exception)
 {
-    std::cerr << "upcbars: " << exception.Message() << '\n';
+    std::fprintf(stderr, "upcbars: %s\n", exception.Message().c_str());
     if (Application->Initialized())
         Application->ShowException(exception);
     Application->Shutdown();

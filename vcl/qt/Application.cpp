@@ -7,13 +7,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 
-#include <iostream>
+#include <cstdio>
 
 #include <xcb/xcb.h>
 
@@ -72,8 +74,20 @@ void TApplication::Initialize()
     Qt_ = ConnectToWindowSystem();
     if (Title_.empty())
         Title_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    SetApplicationIcon();
+}
+
+// The icon resource is named as the program asks for it, without a suffix,
+// so left to itself Qt would look its type up in the MIME database and load
+// every image plugin to ask whether it can read it. It is a PNG, which Qt
+// reads with no plugin at all.
+void TApplication::SetApplicationIcon()
+{
+    QImageReader reader(QStringLiteral(":/MAINICON"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage icon;
+    if (reader.read(&icon))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
 }
 
 void TApplication::Run()
@@ -127,7 +141,7 @@ void TApplication::ShowException(const Exception& exception)
         QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(Title_),
                               QString::fromStdString(message));
     else
-        std::cerr << (Title_.empty() ? std::string("error") : Title_) << ": " << message << '\n';
+        std::fprintf(stderr, "%s: %s\n", Title_.empty() ? "error" : Title_.c_str(), message.c_str());
 }
 
 void TApplication::HandleException(TObject*)
