@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws MAINICON.png, the program's 32x32 icon in 16 colours: a barcode label.
+"""Draws MAINICON.png and MAINICON.xpm, the program's 32x32 icon in 16 colours: a
+barcode label. The PNG goes into the desktop's icon theme; the window carries the
+XPM, which Qt reads with no image library or plugin.
 
 The picture is the one of packaging/io.github.upcbars.Upcbars.svg, pixel for pixel:
 a white label with a navy border and nine black bars, the outer pairs (the guards)
@@ -57,7 +59,23 @@ def png(pixels):
             chunk(b"tRNS", alpha) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
+# One character per palette index in the XPM; ' ' for the transparent one.
+XPM_KEYS = " .XoO+@#$%&*=-;:"
+
+
+def xpm(pixels):
+    used = sorted({index for row in pixels for index in row})
+    colours = [f'"{XPM_KEYS[i]} c ' + ("None" if i == CLEAR else "#%02X%02X%02X" % PALETTE[i]) + '",'
+               for i in used]
+    rows = ['"' + "".join(XPM_KEYS[i] for i in row) + '",' for row in pixels]
+    rows[-1] = rows[-1].rstrip(",")
+    return "\n".join(["/* XPM */", "static const char *MAINICON[] = {", f'"{SIZE} {SIZE} {len(used)} 1",',
+                      *colours, *rows, "};", ""])
+
+
 if __name__ == "__main__":
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "MAINICON.png")
-    with open(out, "wb") as f:
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "MAINICON.png"), "wb") as f:
         f.write(png(picture()))
+    with open(os.path.join(here, "MAINICON.xpm"), "w") as f:
+        f.write(xpm(picture()))

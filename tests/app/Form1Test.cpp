@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
@@ -433,6 +436,11 @@ TEST(ApplicationTest, CreateFormMakesTheMainFormAndSetsTheReference)
     EXPECT_EQ(Vcl::Application->Title(), "app_tests");
     EXPECT_FALSE(QApplication::windowIcon().isNull()) << "MAINICON is the window icon";
     EXPECT_EQ(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The window carries the very picture the desktop's icon theme gets.
+    const QImage shown = QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage theme = QImage(QStringLiteral(THEME_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(theme.isNull()) << THEME_ICON_PNG;
+    EXPECT_EQ(shown, theme) << "MAINICON differs from " << THEME_ICON_PNG;
     delete Form1;
     Form1 = nullptr;
     EXPECT_EQ(Vcl::Application->MainForm(), nullptr);

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Events.h"
+#include "ApplicationIcon.h"
 #include "Platform.h"
 #include "TerminationRequests.h"
 
@@ -8,11 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImage>
-#include <QImageReader>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QWidget>
 
 #include <cstdio>
@@ -75,19 +72,6 @@ void TApplication::Initialize()
     if (Title_.empty())
         Title_ = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
     SetApplicationIcon();
-}
-
-// The icon resource is named as the program asks for it, without a suffix,
-// so left to itself Qt would look its type up in the MIME database and load
-// every image plugin to ask whether it can read it. It is a PNG, which Qt
-// reads with no plugin at all.
-void TApplication::SetApplicationIcon()
-{
-    QImageReader reader(QStringLiteral(":/MAINICON"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage icon;
-    if (reader.read(&icon))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
 }
 
 void TApplication::Run()

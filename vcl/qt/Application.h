@@ -62,8 +62,6 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    void SetApplicationIcon();
-
     std::unique_ptr<QApplication> Qt_;
     TForm* MainForm_ = nullptr;
     std::string Title_;

@@ -1,0 +1,21 @@
+#pragma once
+// The application's icon, the resource MAINICON, shown by every window of
+// the program.
+
+class QByteArray;
+class QImage;
+
+namespace Vcl {
+
+// Sets MAINICON as the icon of the application's windows; a program without
+// that resource, or with one that is no well-formed XPM picture of at most
+// MostIconSide pixels a side, keeps the window system's default.
+void SetApplicationIcon();
+
+constexpr int MostIconSide = 256;
+
+// The picture of an XPM file's text; a null image for text that is no
+// well-formed XPM picture of at most MostIconSide pixels a side.
+QImage ReadXpm(const QByteArray& text);
+
+} // namespace Vcl
