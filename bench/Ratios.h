@@ -2,7 +2,8 @@
 // Every goal here is a ratio between two benchmarks measured in the same run,
 // so that the machine's speed and load cancel out. RunWithRatios runs the
 // benchmarks as usual, then prints each pairing's ratio of median real times
-// (the single run's time when there are no repetitions).
+// (the single run's time when there are no repetitions) and, when each
+// repetition was reported, the spread of the per-repetition ratios.
 
 #include <span>
 #include <string_view>
