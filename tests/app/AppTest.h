@@ -2,6 +2,7 @@
 // A freshly loaded main window per test, and the window surface read back as
 // runs of one colour in canvas pixels.
 
+#include "EditWidget.h"
 #include "Scrolling.h"
 #include "Application.h"
 #include "FormResource.h"
@@ -79,6 +80,9 @@ inline std::string RealLayout()
     }
     return file.readAll().toStdString();
 }
+
+// The window behind a field, for what only it can tell: caret, selection, view.
+inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*edit.Handle()); }
 
 class TForm1Test : public ::testing::Test {
 protected:

@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -167,8 +166,8 @@ TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndDrawsNothing)
     EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
     EXPECT_EQ(Form->Edit2->Text(), "01234567890");
     EXPECT_TRUE(Surface().Image().isNull());
-    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->cursorPosition(), 0)
-        << "the new pattern shows from its beginning";
+    EXPECT_EQ(EditWidget(*Form->Edit1).CursorPosition(), 0) << "the new pattern shows from its beginning";
+    EXPECT_EQ(EditWidget(*Form->Edit1).ViewStart(), 0);
 
     Form->Button1->Click();
     const std::vector<TRun> row = Row(300, Form->Width());
@@ -402,7 +401,8 @@ TEST_F(TForm1Test, FieldsKeepTextsLongerThanQtsDefaultLimit)
     EXPECT_EQ(Form->Edit1->Text(), longText);
 
     Form->Edit2->Handle()->setFocus();
-    static_cast<QLineEdit*>(Form->Edit2->Handle())->setText(QString(33000, QLatin1Char('7')));
+    Form->Edit2->SetText(std::string(33000, '7'));
+    QTest::keyClick(Form->Edit2->Handle(), Qt::Key_End);
     QTest::keyClicks(Form->Edit2->Handle(), "12");
     EXPECT_EQ(Form->Edit2->Text().size(), 33002u) << "typing goes on past 32767 characters";
 }
@@ -410,7 +410,7 @@ TEST_F(TForm1Test, FieldsKeepTextsLongerThanQtsDefaultLimit)
 TEST_F(TForm1Test, FieldTextIsUtf8)
 {
     Form->Edit1->SetText("11\xC3\xA4" "1");
-    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->text(), QString::fromUtf8("11\u00E41"));
+    EXPECT_EQ(EditWidget(*Form->Edit1).Text(), QString::fromUtf8("11\u00E41"));
     EXPECT_EQ(Form->Edit1->Text(), "11\xC3\xA4" "1");
     Form->Button1->Click();
     EXPECT_EQ(Row(300, 60), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 48, White}, {48, 60, Undrawn}}))

@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QTest>
 
 #include <cstdint>
@@ -40,7 +39,6 @@ std::string PseudoRandomText(std::size_t size, std::string_view alphabet, std::u
     return text;
 }
 
-QLineEdit& LineEdit(const Vcl::TEdit& edit) { return static_cast<QLineEdit&>(*edit.Handle()); }
 
 // Replaces the field's text by pasting `text` from the clipboard, as Ctrl+A
 // Ctrl+V does.
@@ -194,13 +192,13 @@ protected:
             edit.SetText(whole);
             return whole;
         case TEntry::Pasted:
-            LineEdit(edit).clear();
+            edit.SetText("");
             QTest::keyClicks(field, QString::fromStdString(before));
             QGuiApplication::clipboard()->setText(Vcl::ToQString(character));
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
             break;
         case TEntry::Typed:
-            LineEdit(edit).clear();
+            edit.SetText("");
             QTest::keyClicks(field, QString::fromStdString(before));
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, Vcl::ToQString(character),
                                 Qt::NoModifier);

@@ -10,7 +10,6 @@
 #include "../support/LayoutText.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <map>
@@ -208,8 +207,10 @@ TEST_F(TForm1Test, LoadingGivesEachWindowItsFontOnce)
 TEST_F(TForm1Test, LayoutFieldTextShowsFromItsBeginning)
 {
     EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
-    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit1->Handle())->cursorPosition(), 0);
-    EXPECT_EQ(static_cast<QLineEdit*>(Form->Edit2->Handle())->cursorPosition(), 0);
+    for (const Vcl::TEdit* field : {Form->Edit1, Form->Edit2}) {
+        EXPECT_EQ(EditWidget(*field).CursorPosition(), 0) << field->Name();
+        EXPECT_EQ(EditWidget(*field).ViewStart(), 0) << field->Name();
+    }
 }
 
 // A timer the layout enables starts once the whole layout is in, with the

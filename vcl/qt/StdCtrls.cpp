@@ -1,31 +1,21 @@
 #include "StdCtrls.h"
 
 #include "ButtonWidget.h"
+#include "EditWidget.h"
 #include "Events.h"
 #include "PropertyValues.h"
 #include "QtBridge.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
-#include <limits>
 #include <utility>
 
 namespace Vcl {
 
 namespace {
 
-QLineEdit& LineEdit(const TEdit& edit) { return static_cast<QLineEdit&>(*edit.Handle()); }
+TEditWidget& EditWidget(const TEdit& edit) { return static_cast<TEditWidget&>(*edit.Handle()); }
 QPushButton& PushButton(const TButton& button) { return static_cast<QPushButton&>(*button.Handle()); }
-
-QLineEdit* NewLineEdit()
-{
-    auto* edit = new QLineEdit;
-    // Qt cuts texts at 32767 characters unless told otherwise; a field here
-    // holds whatever it is given.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    return edit;
-}
 
 const TPropInfo EditProperties[] = {
     Property<AsString, &TEdit::SetText>("Text"),
@@ -38,39 +28,11 @@ const TPropInfo ButtonProperties[] = {
 
 } // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, NewLineEdit()) {}
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new TEditWidget) {}
 
-std::string TEdit::Text() const
-{
-    if (TextPending_)
-        return PendingText_;
-    return LineEdit(*this).text().toStdString();
-}
+std::string TEdit::Text() const { return EditWidget(*this).Text().toStdString(); }
 
-// The field lays its text out again for every new font, so a layout's text
-// waits for the layout's font.
-void TEdit::SetText(const std::string& text)
-{
-    if (IsLoading()) {
-        PendingText_ = text;
-        TextPending_ = true;
-        return;
-    }
-    // A text the program puts in shows from its beginning, as in a native
-    // edit box; Qt would leave the caret, and the view, at its end.
-    QLineEdit& edit = LineEdit(*this);
-    edit.setText(ToQString(text));
-    edit.setCursorPosition(0);
-}
-
-void TEdit::Loaded()
-{
-    TWinControl::Loaded();
-    if (TextPending_) {
-        TextPending_ = false;
-        SetText(std::exchange(PendingText_, {}));
-    }
-}
+void TEdit::SetText(const std::string& text) { EditWidget(*this).SetText(ToQString(text)); }
 
 VCL_DEFINE_CLASS(TEdit, TWinControl, .Create = &CreateInstance<TEdit>, .Properties = EditProperties)
 

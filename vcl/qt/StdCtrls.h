@@ -7,8 +7,9 @@
 
 namespace Vcl {
 
-// A one-line text field with no length limit. Its text is the field's text
-// as UTF-8.
+// A one-line text field with no length limit, laid out left to right. Its
+// text is the field's text as UTF-8; a text the program sets shows from its
+// beginning, with the caret there.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
@@ -16,13 +17,7 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
-    void Loaded() override;
-
     VCL_DECLARE_CLASS
-
-private:
-    std::string PendingText_;
-    bool TextPending_ = false;
 };
 
 class TButton : public TWinControl {
