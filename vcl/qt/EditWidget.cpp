@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QGlyphRun>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -118,12 +119,13 @@ bool TypesText(const QKeyEvent& event)
 }
 
 // Controls and line breaks show as spaces, one for one, so that positions in
-// what is shown are positions in the text and the field stays one line.
+// what is shown are positions in the text and the field stays one line. A
+// tab too: its width would depend on where the shown stretch begins.
 QString Displayed(QStringView text)
 {
     QString shown = text.toString();
     for (QChar& c : shown)
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+        if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
             c == QChar::ObjectReplacementCharacter)
             c = u' ';
     return shown;
@@ -784,12 +786,8 @@ void TEditWidget::ShowCaret()
 {
     if (Cursor_ < ViewStart_) {
         SetViewStart(Cursor_);
-    } else {
-        const TShown& shown = Shown();
-        const bool inside = Cursor_ <= shown.Start + shown.Length &&
-                            shown.Layout->lineAt(0).cursorToX(CaretInShown(shown)) <= ViewWidth();
-        if (!inside)
-            SetViewStart(StartShowingUpTo(Cursor_));
+    } else if (!CaretShown()) {
+        SetViewStart(StartShowingUpTo(Cursor_));
     }
     // No blank space at the right while text lies hidden at the left.
     if (ViewStart_ > 0) {
@@ -797,6 +795,17 @@ void TEditWidget::ShowCaret()
         if (shown.Start + shown.Length == Text_.size() && shown.Layout->lineAt(0).naturalTextWidth() < ViewWidth())
             SetViewStart(std::min(ViewStart_, StartShowingUpTo(Text_.size())));
     }
+    // Should shaping across the new start have moved things, the caret at
+    // the left edge is shown for certain.
+    if (!CaretShown())
+        SetViewStart(Cursor_);
+}
+
+bool TEditWidget::CaretShown() const
+{
+    const TShown& shown = Shown();
+    return Cursor_ >= shown.Start && Cursor_ <= shown.Start + shown.Length &&
+           shown.Layout->lineAt(0).cursorToX(CaretInShown(shown)) <= ViewWidth();
 }
 
 QRect TEditWidget::CursorRect() const
@@ -816,9 +825,27 @@ QRect TEditWidget::CharacterRect(qsizetype position) const
     if (position < shown.Start || position >= shown.Start + shown.Length)
         return QRect();
     const QTextLine line = shown.Layout->lineAt(0);
-    const int local = ToInt(position - shown.Start);
-    const qreal left = line.cursorToX(local);
-    const qreal right = line.cursorToX(shown.Layout->nextCursorPosition(local));
+    int local = ToInt(position - shown.Start);
+    if (!Preedit_.isEmpty() && position >= Cursor_)
+        local += ToInt(Preedit_.size());
+    const int next = shown.Layout->nextCursorPosition(local);
+    // The glyphs' own box: caret positions are ambiguous where the direction
+    // changes. Blank glyphs have none, so the carets around them serve.
+    qreal left = 0;
+    qreal right = 0;
+    bool found = false;
+    for (const QGlyphRun& run : shown.Layout->glyphRuns(local, next - local)) {
+        const QRectF box = run.boundingRect();
+        if (box.width() <= 0)
+            continue;
+        left = found ? std::min(left, box.left()) : box.left();
+        right = found ? std::max(right, box.right()) : box.right();
+        found = true;
+    }
+    if (!found) {
+        left = line.cursorToX(local);
+        right = line.cursorToX(next);
+    }
     const QPointF origin = TextOrigin();
     return QRectF(origin.x() + std::min(left, right), origin.y(), std::abs(right - left), line.height())
         .toAlignedRect();

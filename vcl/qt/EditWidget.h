@@ -118,6 +118,7 @@ private:
     void SetViewStart(qsizetype start);
     // Moves the view just enough for the caret to be in it.
     void ShowCaret();
+    bool CaretShown() const;
     void Relayout();
     void RestartBlink();
     qsizetype SurroundingStart() const;
