@@ -787,6 +787,48 @@ def case_picture_menu(s, program):
         wait_until_gone(s, SAVE_DIALOG, f"the save dialog opened through {keys[0]} to close on Escape")
 
 
+def clipboard_text(s):
+    """What the clipboard holds, as another program pastes it."""
+    done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=s.environment(), capture_output=True,
+                          timeout=20)
+    return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
+
+
+def case_mebibyte_field(s, program):
+    """A mebibyte in the pattern field, built by copying and pasting it into itself: a click into it,
+    a key typed at its end, and the whole text read back through the clipboard by another program."""
+    background = start(s, program)
+    s.click_centre(EDIT1)
+    s.key("End")
+    doublings = 16  # 16 characters doubled 16 times: 1 MiB
+    for _ in range(doublings):
+        s.key("ctrl+a", "ctrl+c", "End", "ctrl+v")
+    big = INITIAL_PATTERN * (1 << doublings)
+    s.click_centre(EDIT1)
+    s.key("End")
+    s.type("4")
+    s.click_centre(BUTTON_DRAW)
+    expected = drawing(big[:95], 0)
+    wait_for_drawing(s, expected, background, "\"Generisi\" to draw the mebibyte's first 95 elements")
+
+    s.click_centre(EDIT1)
+    s.key("ctrl+a", "ctrl+c")
+    want = big + "4"
+    seen = {}
+
+    def read_back():
+        seen["text"] = clipboard_text(s)
+        return seen["text"] == want
+
+    try:
+        wait_until(read_back, "the field's whole text, typed key included, on the clipboard", timeout=20)
+    except TestFailure as failure:
+        text = seen.get("text")
+        raise TestFailure(f"{failure}; the clipboard held {len(text) if text is not None else 'no'} characters, "
+                          f"ending {text[-20:] if text else ''!r}; expected {len(want)} ending {want[-20:]!r}") from None
+    s.save(s.screenshot(), "mebibyte_field")
+
+
 def ink_box(image, rect, background, margin):
     """(left, top, width, height) of everything not background around rect, margin pixels beyond it."""
     left, top, width, height = rect
