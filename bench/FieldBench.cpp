@@ -82,14 +82,18 @@ struct Text {
 using Mebi = Text<Mebibyte>;
 using Short = Text<Hundred>;
 
-// The field shown, focused and holding the text, its view at the start.
+// The field shown, focused and holding the text, its view at the start;
+// null, and the benchmark skipped, if its window never shows.
 template <typename Editor, typename Content>
-QWidget* Prepare()
+QWidget* Prepare(benchmark::State& state)
 {
     QWidget* field = Editor::Field();
     field->window()->show();
     field->window()->activateWindow();
-    QTest::qWaitForWindowExposed(field->window());
+    if (!QTest::qWaitForWindowExposed(field->window())) {
+        state.SkipWithError("the window never showed");
+        return nullptr;
+    }
     field->setFocus();
     Editor::SetText(Content::Value());
     QGuiApplication::clipboard()->setText(QString::fromStdString(Content::Value()));
@@ -107,7 +111,9 @@ void Key(QWidget* field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
 template <typename Editor, typename Content>
 void BM_Click(benchmark::State& state)
 {
-    QWidget* field = Prepare<Editor, Content>();
+    QWidget* field = Prepare<Editor, Content>(state);
+    if (!field)
+        return;
     int x = 300;
     for (auto _ : state) {
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
@@ -120,7 +126,9 @@ void BM_Click(benchmark::State& state)
 template <typename Editor, typename Content>
 void BM_KeyAtEnd(benchmark::State& state)
 {
-    QWidget* field = Prepare<Editor, Content>();
+    QWidget* field = Prepare<Editor, Content>(state);
+    if (!field)
+        return;
     Key(field, Qt::Key_End);
     bool typed = false;
     for (auto _ : state) {
@@ -133,7 +141,9 @@ void BM_KeyAtEnd(benchmark::State& state)
 template <typename Editor, typename Content>
 void BM_SelectByKey(benchmark::State& state)
 {
-    QWidget* field = Prepare<Editor, Content>();
+    QWidget* field = Prepare<Editor, Content>(state);
+    if (!field)
+        return;
     Key(field, Qt::Key_End);
     bool selected = false;
     for (auto _ : state) {
@@ -149,7 +159,9 @@ void BM_SelectByKey(benchmark::State& state)
 template <typename Editor, typename Content>
 void BM_SelectAllAndPaste(benchmark::State& state)
 {
-    QWidget* field = Prepare<Editor, Content>();
+    QWidget* field = Prepare<Editor, Content>(state);
+    if (!field)
+        return;
     for (auto _ : state) {
         Key(field, Qt::Key_A, Qt::ControlModifier);
         Key(field, Qt::Key_V, Qt::ControlModifier);
@@ -192,7 +204,9 @@ template <typename Editor>
 void BM_MebibyteMemory(benchmark::State& state)
 {
     for (auto _ : state) {
-        QWidget* field = Prepare<Editor, Short>();
+        QWidget* field = Prepare<Editor, Short>(state);
+        if (!field)
+            return;
         QGuiApplication::clipboard()->clear();
         Settle();
         malloc_trim(0);
