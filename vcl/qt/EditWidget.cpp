@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
@@ -502,15 +501,14 @@ void TEditWidget::contextMenuEvent(QContextMenuEvent* event)
         item->setEnabled(enabled);
         QObject::connect(item, &QAction::triggered, this, action);
     };
-    // Asking only whether there is text spares fetching all of it from
-    // another program just to decide whether Paste can be offered.
-    const QMimeData* clip = Clipboard() ? Clipboard()->mimeData() : nullptr;
     add("&Undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
     add("&Redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
     menu.addSeparator();
     add("Cu&t", QKeySequence::Cut, HasSelection(), [this] { Cut(); });
     add("&Copy", QKeySequence::Copy, HasSelection(), [this] { Copy(); });
-    add("&Paste", QKeySequence::Paste, clip && clip->hasText(), [this] { Paste(); });
+    // Paste is always offered: asking the clipboard's owner whether it has
+    // text waits on that program, for 5 s a question when it does not answer.
+    add("&Paste", QKeySequence::Paste, true, [this] { Paste(); });
     add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] { DeleteSelection(); });
     menu.addSeparator();
     add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text_.size(), [this] {
