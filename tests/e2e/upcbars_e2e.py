@@ -787,13 +787,6 @@ def case_picture_menu(s, program):
         wait_until_gone(s, SAVE_DIALOG, f"the save dialog opened through {keys[0]} to close on Escape")
 
 
-def clipboard_text(s):
-    """What the clipboard holds, as another program pastes it."""
-    done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=s.environment(), capture_output=True,
-                          timeout=20)
-    return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
-
-
 def case_mebibyte_field(s, program):
     """A mebibyte in the pattern field, built by copying and pasting it into itself: a click into it,
     a key typed at its end, and the whole text read back through the clipboard by another program."""
@@ -817,7 +810,8 @@ def case_mebibyte_field(s, program):
     seen = {}
 
     def read_back():
-        seen["text"] = clipboard_text(s)
+        data = clipboard(s, "UTF8_STRING")
+        seen["text"] = data.decode("utf-8", "replace") if data is not None else None
         return seen["text"] == want
 
     try:
