@@ -1053,6 +1053,7 @@ SCALE_FACTORS = [
     ("-1", 1, True),
     ("abc", 1, True),
     ("nan", 1, True),
+    ("1\n2", 1, True),
     ("0.5", 1, False),
     ("1.5", 1, False),
     ("2.99", 2, False),

@@ -163,6 +163,8 @@ void ConnectMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 // Most factor the window is shown at: 8 is more than any screen sold needs,
 // and the window's surface and backing store grow with its square.
 constexpr int MostScaleFactor = 8;
+// Most of an unreadable setting the warning repeats.
+constexpr int MostShownSettingBytes = 40;
 
 // Qt takes a factor given in QT_SCALE_FACTOR as it stands, past the rounding
 // policy: zero shows no window, a negative factor a window of one pixel over
@@ -178,10 +180,13 @@ void WholeScaleFactorSetting()
     bool ok = false;
     const double factor = asked.trimmed().toDouble(&ok);
     int whole = 1;
-    if (!ok || std::isnan(factor) || factor <= 0)
+    if (!ok || std::isnan(factor) || factor <= 0) {
+        // Shown as given, but on one line whatever it holds.
+        QByteArray shown = asked.left(MostShownSettingBytes);
+        std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
         std::fprintf(stderr, "%s: QT_SCALE_FACTOR '%s' is not a positive number; the scale factor is 1\n",
-                     ProgramFileName().c_str(), asked.constData());
-    else
+                     ProgramFileName().c_str(), shown.constData());
+    } else
         whole = static_cast<int>(std::clamp(std::floor(factor), 1.0, double(MostScaleFactor)));
     qputenv("QT_SCALE_FACTOR", QByteArray::number(whole));
 }
