@@ -34,6 +34,8 @@ namespace {
 
 // X coordinates and sizes are 16-bit.
 constexpr int MostX11Extent = std::numeric_limits<std::int16_t>::max();
+// The band at scale 1 goes in one request.
+constexpr std::size_t MostStagingBytes = 512 * 1024;
 
 template <class T>
 struct TFreeReply {
@@ -178,9 +180,9 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
     xcb_connection_t* c = X11_->Connection;
     const QRect device(bounds.topLeft() * scale, bounds.size() * scale);
     if (!X11_->Frame || device.width() > FrameSize_.width() || device.height() > FrameSize_.height()) {
-        // Grown to the window's size at once, so that it is made anew rarely.
-        const QSize size = FrameSize_.expandedTo(device.size()).expandedTo(Window_.size() * scale).boundedTo(
-            QSize(MostX11Extent, MostX11Extent));
+        // Only as large as the largest batch so far: the server holds it for
+        // as long as the window lives, at every scale factor.
+        const QSize size = FrameSize_.expandedTo(device.size()).boundedTo(QSize(MostX11Extent, MostX11Extent));
         if (X11_->Frame)
             xcb_free_pixmap(c, X11_->Frame);
         X11_->Frame = xcb_generate_id(c);
@@ -200,8 +202,11 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
 
     const int width = device.width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    // A put request carries a 24-byte header and at most MostRequestBytes in all.
-    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, (X11_->MostRequestBytes - 24) / rowBytes));
+    // A put request carries a 24-byte header and at most MostRequestBytes in
+    // all; smaller ones keep the rows copied for it, which the program holds
+    // on to, to a few hundred kilobytes at any scale.
+    const std::size_t requestBytes = std::min(X11_->MostRequestBytes - 24, MostStagingBytes);
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, requestBytes / rowBytes));
     for (int y = 0; y < device.height(); y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, device.height() - y);
         Staging_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
