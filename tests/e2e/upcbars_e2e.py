@@ -787,6 +787,36 @@ def case_picture_menu(s, program):
         wait_until_gone(s, SAVE_DIALOG, f"the save dialog opened through {keys[0]} to close on Escape")
 
 
+def case_field_menu_with_silent_clipboard_owner(s, program):
+    """A field's menu shows at once while the clipboard's owner never answers: the window does not
+    wait on another program before it can offer Paste."""
+    background = start(s, program)
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], env=s.environment(),
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        owner.stdin.write(b"1234" * 1024)
+        owner.stdin.close()
+        wait_until(lambda: clipboard(s, "TARGETS") is not None, "xclip to own the clipboard")
+        owner.send_signal(signal.SIGSTOP)
+        x, y = EDIT1[0] + EDIT1[2] // 2, EDIT1[1] + EDIT1[3] // 2
+        below = (x, EDIT1[1] + EDIT1[3] + 4, x + 80, EDIT1[1] + EDIT1[3] + 60)
+        plain = bytes(background) * ((below[2] - below[0]) * (below[3] - below[1]))
+        if s.screenshot().region_bytes(*below) != plain:
+            raise TestFailure(f"the area {below} below the field is not plain background before the menu")
+        began = time.monotonic()
+        s.xdotool("mousemove", str(s.origin[0] + x), str(s.origin[1] + y), "click", "3")
+        wait_until(lambda: s.screenshot().region_bytes(*below) != plain,
+                   "the field's menu to show below the click", timeout=3.0)
+        shown_after = time.monotonic() - began
+        s.save(s.screenshot(), "field_menu")
+        s.key("Escape")
+        print(f"  menu shown after {shown_after:.2f} s")
+    finally:
+        owner.send_signal(signal.SIGCONT)
+        owner.kill()
+        owner.wait()
+
+
 def case_mebibyte_field(s, program):
     """A mebibyte in the pattern field, built by copying and pasting it into itself: a click into it,
     a key typed at its end, and the whole text read back through the clipboard by another program."""
