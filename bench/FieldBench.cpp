@@ -82,6 +82,21 @@ struct Text {
 using Mebi = Text<Mebibyte>;
 using Short = Text<Hundred>;
 
+// The field's worst case: a mebibyte of combining accents, which take no
+// width, so every stretch laid out is as long as the layer lets it be.
+struct Marks {
+    static const std::string& Value()
+    {
+        static const std::string text = [] {
+            std::string marks;
+            while (marks.size() + 2 <= Mebibyte)
+                marks += "\xCC\x81";
+            return marks;
+        }();
+        return text;
+    }
+};
+
 // The field shown, focused and holding the text, its view at the start;
 // null, and the benchmark skipped, if its window never shows.
 template <typename Editor, typename Content>
@@ -179,6 +194,8 @@ void BM_SelectAllAndPaste(benchmark::State& state)
     BENCHMARK_TEMPLATE(BM_SelectAllAndPaste, Editor, Short)->Unit(benchmark::kMillisecond)
 
 FIELD_BENCHMARKS(LayerField);
+BENCHMARK_TEMPLATE(BM_Click, LayerField, Marks)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_KeyAtEnd, LayerField, Marks)->Unit(benchmark::kMillisecond);
 FIELD_BENCHMARKS(QtLineEdit);
 
 double HeapMiB()
@@ -240,6 +257,8 @@ constexpr std::array Pairings{
                     2.0},
     Bench::TPairing{"BM_SelectAllAndPaste<LayerField, Mebi>", "BM_SelectAllAndPaste<LayerField, Short>",
                     Bench::TGoal::AtMost, 20.0},
+    Bench::TPairing{"BM_Click<LayerField, Marks>", "BM_Click<LayerField, Short>", Bench::TGoal::AtMost, 20.0},
+    Bench::TPairing{"BM_KeyAtEnd<LayerField, Marks>", "BM_KeyAtEnd<LayerField, Short>", Bench::TGoal::AtMost, 20.0},
     Bench::TPairing{"BM_Click<QtLineEdit, Mebi>", "BM_Click<LayerField, Mebi>", Bench::TGoal::AtLeast, 10.0},
     Bench::TPairing{"BM_KeyAtEnd<QtLineEdit, Mebi>", "BM_KeyAtEnd<LayerField, Mebi>", Bench::TGoal::AtLeast, 10.0},
     Bench::TPairing{"BM_SelectByKey<QtLineEdit, Mebi>", "BM_SelectByKey<LayerField, Mebi>", Bench::TGoal::AtLeast,

@@ -782,13 +782,16 @@ void TEditWidget::SetViewStart(qsizetype start)
 
 void TEditWidget::ShowCaret()
 {
+    // Shown up to the caret at the end, the text already ends at the right edge.
+    bool endAtRightEdge = false;
     if (Cursor_ < ViewStart_) {
         SetViewStart(Cursor_);
     } else if (!CaretShown()) {
         SetViewStart(StartShowingUpTo(Cursor_));
+        endAtRightEdge = Cursor_ == Text_.size();
     }
     // No blank space at the right while text lies hidden at the left.
-    if (ViewStart_ > 0) {
+    if (ViewStart_ > 0 && !endAtRightEdge) {
         const TShown& shown = Shown();
         if (shown.Start + shown.Length == Text_.size() && shown.Layout->lineAt(0).naturalTextWidth() < ViewWidth())
             SetViewStart(std::min(ViewStart_, StartShowingUpTo(Text_.size())));

@@ -26,7 +26,7 @@ public:
     // At most this many characters are laid out at once: a stretch of text
     // that takes this many characters and is still narrower than the field
     // (zero-width marks, say) shows no further.
-    static constexpr qsizetype MostShownCharacters = 16384;
+    static constexpr qsizetype MostShownCharacters = 4096;
     // What an input method is told of the text around the caret, each side.
     static constexpr qsizetype MostSurroundingCharacters = 1024;
 
