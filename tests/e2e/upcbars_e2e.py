@@ -817,6 +817,41 @@ def case_field_menu_with_silent_clipboard_owner(s, program):
         owner.wait()
 
 
+def ink_columns(image, rect):
+    """The columns inside rect, less its frame, where text is drawn: pixels darker than mid grey."""
+    left, top, width, height = rect
+    columns = []
+    for x in range(left + 4, left + width - 4):
+        for y in range(top + height // 4, top + 3 * height // 4):
+            r, g, b = image.pixel(x, y)
+            if (r * 299 + g * 587 + b * 114) // 1000 < 128:
+                columns.append(x)
+                break
+    return columns
+
+
+def case_right_to_left_first(s, program):
+    """Digits typed after a Hebrew letter stay in a field laid out left to right: the text starts at
+    the field's left, where a field turned right to left would push it to its right end."""
+    start(s, program)
+    s.click_centre(EDIT2)
+    s.key("ctrl+a", "BackSpace")
+    s.type("\u05d0")
+    s.type("0123")
+    left, _, width, _ = EDIT2
+
+    def typed(image):
+        ink = ink_columns(image, EDIT2)
+        return ink if len(ink) > 40 and ink[-1] - ink[0] > 70 else None
+
+    ink = wait_for_band(s, typed, "the letter and four digits in the digits field", None,
+                        reason=lambda image: f"the field shows ink at columns {ink_columns(image, EDIT2)[:3]}...")
+    if ink[0] > left + 14 or ink[-1] > left + width // 2:
+        raise TestFailure(f"the text spans columns {ink[0]} to {ink[-1]} of a field from {left} to {left + width}: "
+                          "it no longer starts at the field's left")
+    s.save(s.screenshot(), "right_to_left_first")
+
+
 def case_mebibyte_field(s, program):
     """A mebibyte in the pattern field, built by copying and pasting it into itself: a click into it,
     a key typed at its end, and the whole text read back through the clipboard by another program."""
