@@ -98,6 +98,8 @@ private:
         std::unique_ptr<QTextLayout> Layout;
     };
 
+    // Keys the field edits with, which no shortcut may take from it.
+    static bool IsEditingKey(const QKeyEvent& key);
     bool HandleKey(const QKeyEvent& event);
     void MoveCursor(qsizetype position, bool select);
     void TextChanged(qsizetype start, const QString& removed, const QString& inserted);
