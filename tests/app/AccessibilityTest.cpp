@@ -94,18 +94,8 @@ TEST_F(TForm1Test, AButtonsAccessibleNameFollowsItsCaptionUntilSet)
 // The window shown and active, keyboard focus moved by Tab from the first
 // control in the tab order, keys typed into the window as the window system
 // delivers them.
-class TKeyboardTest : public TForm1Test {
+class TKeyboardTest : public TActiveFormTest {
 protected:
-    void SetUp() override
-    {
-        TForm1Test::SetUp();
-        Form->Show();
-        Form->Handle()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
-        Form->Edit1->Handle()->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), Form->Edit1->Handle());
-    }
-
     QWindow* Window() const { return Form->Handle()->windowHandle(); }
 
     void TabTo(const Vcl::TWinControl* control)

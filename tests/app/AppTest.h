@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 #include <QImage>
 
 #include <memory>
@@ -103,4 +106,20 @@ protected:
     std::vector<TRun> Row(int y, int to = 600) { return SurfaceRuns(Surface(), y, to); }
 
     std::unique_ptr<TForm1> Form;
+};
+
+// The window shown and active, keyboard focus in the pattern field, the first
+// control in the tab order: keys go to the window as the window system
+// delivers them.
+class TActiveFormTest : public TForm1Test {
+protected:
+    void SetUp() override
+    {
+        TForm1Test::SetUp();
+        Form->Show();
+        Form->Handle()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
+        Form->Edit1->Handle()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Form->Edit1->Handle());
+    }
 };

@@ -22,18 +22,8 @@
 namespace {
 
 // The window shown and active, the pattern field focused.
-class TEditTest : public TForm1Test {
+class TEditTest : public TActiveFormTest {
 protected:
-    void SetUp() override
-    {
-        TForm1Test::SetUp();
-        Form->Show();
-        Form->Handle()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
-        Form->Edit1->Handle()->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), Form->Edit1->Handle());
-    }
-
     Vcl::TEditWidget& Field() { return EditWidget(*Form->Edit1); }
     QWidget* Handle() { return Form->Edit1->Handle(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
