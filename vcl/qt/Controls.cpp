@@ -4,7 +4,7 @@
 #include "PropertyValues.h"
 #include "QtBridge.h"
 
-#include <QMenu>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,10 +17,10 @@ namespace Vcl {
 
 // Widgets of child controls are children of their parent's widget too, so the
 // window system may already have destroyed this one with its parent. The
-// popup menu may go before the control does; its window says when.
+// popup menu may go before the control does; its Lifetime says when.
 struct TControl::TWidgetHolder {
     QPointer<QWidget> Widget;
-    QPointer<QMenu> PopupMenu;
+    QPointer<QObject> PopupMenu;
     QMetaObject::Connection PopupRequest;
 };
 
@@ -148,18 +148,18 @@ void TControl::Loaded()
 
 TPopupMenu* TControl::PopupMenu() const { return Widget_->PopupMenu ? PopupMenu_ : nullptr; }
 
-// The request is tied to the menu's window, so it ends when the menu does.
+// The request is tied to the menu's Lifetime, so it ends when the menu does.
 void TControl::SetPopupMenu(TPopupMenu* menu)
 {
     QObject::disconnect(Widget_->PopupRequest);
     PopupMenu_ = menu;
-    Widget_->PopupMenu = menu ? menu->Handle() : nullptr;
+    Widget_->PopupMenu = menu ? menu->Lifetime() : nullptr;
     QWidget* widget = Handle();
     if (!widget)
         return;
     widget->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    if (menu && menu->Handle())
-        Widget_->PopupRequest = QObject::connect(widget, &QWidget::customContextMenuRequested, menu->Handle(),
+    if (menu)
+        Widget_->PopupRequest = QObject::connect(widget, &QWidget::customContextMenuRequested, menu->Lifetime(),
                                                  [menu, widget](const QPoint& at) {
                                                      const QPoint screen = widget->mapToGlobal(at);
                                                      menu->Popup(screen.x(), screen.y());

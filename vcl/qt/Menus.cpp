@@ -14,10 +14,7 @@
 
 namespace Vcl {
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), Action_(std::make_unique<QAction>())
-{
-    QObject::connect(Action_.get(), &QAction::triggered, [this] { Click(); });
-}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
 TMenuItem::~TMenuItem()
 {
@@ -25,10 +22,24 @@ TMenuItem::~TMenuItem()
         Menu_->Remove(this);
 }
 
-std::string TMenuItem::Caption() const { return Action_->text().toStdString(); }
-void TMenuItem::SetCaption(const std::string& caption) { Action_->setText(ToQString(caption)); }
-bool TMenuItem::Enabled() const { return Action_->isEnabled(); }
-void TMenuItem::SetEnabled(bool enabled) { Action_->setEnabled(enabled); }
+std::string TMenuItem::Caption() const { return Caption_; }
+
+void TMenuItem::SetCaption(const std::string& caption)
+{
+    Caption_ = caption;
+    if (Action_)
+        Action_->setText(ToQString(caption));
+}
+
+bool TMenuItem::Enabled() const { return Enabled_; }
+
+void TMenuItem::SetEnabled(bool enabled)
+{
+    Enabled_ = enabled;
+    if (Action_)
+        Action_->setEnabled(enabled);
+}
+
 void TMenuItem::SetOnClick(TNotifyEvent handler) { OnClick_ = std::move(handler); }
 
 // A disabled item cannot be chosen in the menu; running it from the program
@@ -39,32 +50,28 @@ void TMenuItem::Click()
         DispatchEvent(OnClick_, this);
 }
 
+QAction* TMenuItem::Handle()
+{
+    if (!Action_) {
+        Action_ = std::make_unique<QAction>(ToQString(Caption_));
+        Action_->setEnabled(Enabled_);
+        QObject::connect(Action_.get(), &QAction::triggered, [this] { Click(); });
+    }
+    return Action_.get();
+}
+
 void TMenuItem::SetParentComponent(TComponent* parent)
 {
     if (auto* menu = dynamic_cast<TPopupMenu*>(parent))
         menu->Add(this);
 }
 
-namespace {
-
-// The window system places a popup by the window it belongs to (Wayland
-// will not show one without), so the menu is a child of its owner's window.
-QWidget* OwnerWindow(TComponent* owner)
-{
-    const auto* control = dynamic_cast<TControl*>(owner);
-    return control ? control->Handle() : nullptr;
-}
-
-} // namespace
-
 struct TPopupMenu::TMenuHolder {
+    QObject Lifetime;
     QPointer<QMenu> Menu;
 };
 
-TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), Menu_(std::make_unique<TMenuHolder>(TMenuHolder{new QMenu(OwnerWindow(owner))}))
-{
-}
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), Menu_(std::make_unique<TMenuHolder>()) {}
 
 // Items may outlive their menu (another owner may hold them); they then
 // belong to no menu.
@@ -75,7 +82,25 @@ TPopupMenu::~TPopupMenu()
     delete Menu_->Menu.data();
 }
 
-QMenu* TPopupMenu::Handle() const { return Menu_->Menu.data(); }
+// The window system places a popup by the window it belongs to (Wayland
+// will not show one without), so the menu is a child of its owner's window,
+// and goes with it.
+QMenu* TPopupMenu::Handle()
+{
+    if (Menu_->Menu)
+        return Menu_->Menu.data();
+    const auto* control = dynamic_cast<TControl*>(Owner());
+    QWidget* window = control ? control->Handle() : nullptr;
+    if (control && !window)
+        return nullptr;
+    auto* menu = new QMenu(window);
+    Menu_->Menu = menu;
+    for (TMenuItem* item : Items_)
+        menu->addAction(item->Handle());
+    return menu;
+}
+
+QObject* TPopupMenu::Lifetime() const { return &Menu_->Lifetime; }
 
 void TPopupMenu::Add(TMenuItem* item)
 {
@@ -83,7 +108,7 @@ void TPopupMenu::Add(TMenuItem* item)
         item->Menu_->Remove(item);
     Items_.push_back(item);
     item->Menu_ = this;
-    if (QMenu* menu = Handle())
+    if (QMenu* menu = Menu_->Menu.data())
         menu->addAction(item->Handle());
 }
 
@@ -94,8 +119,8 @@ void TPopupMenu::Remove(TMenuItem* item)
         return;
     Items_.erase(at);
     item->Menu_ = nullptr;
-    if (QMenu* menu = Handle())
-        menu->removeAction(item->Handle());
+    if (QMenu* menu = Menu_->Menu.data(); menu && item->Action_)
+        menu->removeAction(item->Action_.get());
 }
 
 void TPopupMenu::Popup(int x, int y)

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 namespace Vcl {
 
@@ -37,13 +38,16 @@ public:
     // Nested in a popup menu's object, the item joins that menu.
     void SetParentComponent(TComponent* parent) override;
 
-    // The item as the window system shows it, for the layer and its tests.
-    QAction* Handle() const { return Action_.get(); }
+    // The item as the window system shows it, for the layer and its tests;
+    // made by the first call.
+    QAction* Handle();
 
     VCL_DECLARE_CLASS
 
 private:
     friend class TPopupMenu;
+    std::string Caption_;
+    bool Enabled_ = true;
     std::unique_ptr<QAction> Action_;
     TNotifyEvent OnClick_;
     TPopupMenu* Menu_ = nullptr;
@@ -67,7 +71,12 @@ public:
 
     bool CanHold(const TClassInfo& child) const override;
 
-    QMenu* Handle() const;
+    // The menu as the window system shows it, made by the first call; none
+    // once the window it belongs to is gone.
+    QMenu* Handle();
+    // Lives exactly as long as this component, window or not: what refers to
+    // the menu watches it.
+    QObject* Lifetime() const;
 
     VCL_DECLARE_CLASS
 
