@@ -2,7 +2,8 @@
 // The application's icon, the resource MAINICON, shown by every window of
 // the program.
 
-class QByteArray;
+#include <string_view>
+
 class QImage;
 
 namespace Vcl {
@@ -15,7 +16,8 @@ void SetApplicationIcon();
 constexpr int MostIconSide = 256;
 
 // The picture of an XPM file's text; a null image for text that is no
-// well-formed XPM picture of at most MostIconSide pixels a side.
-QImage ReadXpm(const QByteArray& text);
+// well-formed XPM picture of at most MostIconSide pixels a side, with at most
+// two characters a pixel and its colours given as "c #RRGGBB" or "c None".
+QImage ReadXpm(std::string_view text);
 
 } // namespace Vcl
