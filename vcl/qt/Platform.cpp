@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <algorithm>
 #include <cctype>
@@ -106,14 +107,16 @@ void CheckDisplayNamed()
 
 // What the window system said while connecting. Qt ends each platform it
 // could not start with one message of its plugin loader, so the messages
-// before it are that platform's reasons.
+// before it are that platform's reasons. They are kept in Qt's own bytes, as
+// they come while Qt starts: a standard string for each would run code of the
+// C++ library that nothing else at start-up needs, and keep it in memory.
 struct TConnectMessage {
-    std::string Text;
+    QByteArray Text;
     bool EndsAttempt = false;
 };
 std::vector<TConnectMessage> ConnectMessages;
 
-std::string FirstLine(const QString& text) { return text.section('\n', 0, 0).toStdString(); }
+QByteArray FirstLine(const QString& text) { return text.section('\n', 0, 0).toUtf8(); }
 
 // The platform a plugin loader's message names, between its first quotes.
 std::string QuotedName(const std::string& text)
@@ -132,11 +135,11 @@ std::string TriedPlatforms()
     for (const TConnectMessage& message : ConnectMessages) {
         if (!message.EndsAttempt) {
             if (reason.empty())
-                reason = message.Text;
+                reason = message.Text.toStdString();
             continue;
         }
-        tried += (tried.empty() ? "tried " : ", ") + QuotedName(message.Text) + " (" +
-                 (reason.empty() ? message.Text : reason) + ")";
+        const std::string text = message.Text.toStdString();
+        tried += (tried.empty() ? "tried " : ", ") + QuotedName(text) + " (" + (reason.empty() ? text : reason) + ")";
         reason.clear();
     }
     return tried;
@@ -154,7 +157,7 @@ void ConnectMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     std::string reason = TriedPlatforms();
     if (reason.empty())
-        reason = ConnectMessages.empty() ? FirstLine(message) : ConnectMessages.front().Text;
+        reason = (ConnectMessages.empty() ? FirstLine(message) : ConnectMessages.front().Text).toStdString();
     std::fprintf(stderr, "%s: cannot open a display: %s\n", ProgramFileName().c_str(), reason.c_str());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
@@ -204,7 +207,7 @@ std::unique_ptr<QApplication> ConnectToWindowSystem()
     auto application = std::make_unique<QApplication>(ArgumentCount, Arguments);
     qInstallMessageHandler(previous);
     for (const TConnectMessage& message : ConnectMessages)
-        std::fprintf(stderr, "%s\n", message.Text.c_str());
+        std::fprintf(stderr, "%s\n", message.Text.constData());
     ConnectMessages.clear();
     return application;
 }
