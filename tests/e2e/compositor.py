@@ -10,7 +10,7 @@ import os
 import subprocess
 import tempfile
 
-from session import SCREEN, TestFailure, _die_with_parent, wait_until
+from session import SCREEN, PrivateServers, TestFailure, _die_with_parent, stop, wait_until
 from xproto import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,7 +36,7 @@ def read_ppm(data):
     return Image(width, height, data[at + 1:at + 1 + width * height * 3])
 
 
-class Compositor:
+class Compositor(PrivateServers):
     def __init__(self, artifacts, screen=SCREEN):
         self.artifacts = artifacts
         os.makedirs(artifacts, exist_ok=True)
@@ -45,26 +45,10 @@ class Compositor:
         self.weston = None
         self.program = None
 
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def close(self):
-        for process in (self.program, self.weston):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait(timeout=10)
+        stop(self.program)
+        stop(self.weston)
         self._runtime.cleanup()
-
-    def _log(self, name):
-        return open(os.path.join(self.artifacts, name), "wb")
 
     def _environment(self):
         env = {k: v for k, v in os.environ.items()

@@ -59,7 +59,34 @@ def write_ppm(path, image):
         f.write(b"P6\n%d %d\n255\n" % (image.width, image.height) + image.rgb)
 
 
-class Session:
+class PrivateServers:
+    """Servers of a test's own, started on entering a with block and stopped on
+    leaving it, also when starting them failed half-way. Subclasses define
+    _start and close; close must cope with whatever _start got to."""
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _log(self, name):
+        return open(os.path.join(self.artifacts, name), "wb")
+
+
+def stop(process):
+    """Kills a process still running and waits for it."""
+    if process is not None and process.poll() is None:
+        process.kill()
+        process.wait(timeout=10)
+
+
+class Session(PrivateServers):
     def __init__(self, artifacts, screen=SCREEN):
         self.artifacts = artifacts
         os.makedirs(artifacts, exist_ok=True)
@@ -75,24 +102,9 @@ class Session:
 
     # -- lifetime ---------------------------------------------------------
 
-    def __enter__(self):
-        try:
-            self._start_server()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def close(self):
-        if self.program is not None and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait(timeout=10)
-        if self.window_manager is not None and self.window_manager.poll() is None:
-            self.window_manager.kill()
-            self.window_manager.wait(timeout=10)
+        stop(self.program)
+        stop(self.window_manager)
         if self.xvfb is not None and self.xvfb.poll() is None:
             # Asked politely, Xvfb removes its socket and lock file; killed, it leaves them behind.
             self.xvfb.terminate()
@@ -106,10 +118,7 @@ class Session:
             self.x = None
         self._runtime.cleanup()
 
-    def _log(self, name):
-        return open(os.path.join(self.artifacts, name), "wb")
-
-    def _start_server(self):
+    def _start(self):
         read_end, write_end = os.pipe()
         with self._log("xvfb.log") as log:
             self.xvfb = subprocess.Popen(
