@@ -136,6 +136,40 @@ TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
         << "beside the buttons the form shows the drawing";
 }
 
+// The form's drawing shows around each control wherever the control is now,
+// and where a control was, once it has moved or been hidden.
+TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
+{
+    QWidget& button = *Form->Button2->Handle();
+    const QPoint wasAt = button.geometry().center();
+    Form->Button2->SetBounds(100, 300, button.width(), button.height());
+    const int scale = Surface().Scale();
+    const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
+    const QRect device(inside.topLeft() * scale, inside.size() * scale);
+    const QImage face =
+        button.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(4, 4) * scale, device.size()));
+
+    Vcl::TCanvas& canvas = Form->Canvas();
+    canvas.Pen().SetColor(Red);
+    canvas.Brush().SetColor(Red);
+    canvas.Rectangle(0, 0, 1045, 644);
+    const auto screenShows = [&](QPoint at) {
+        for (int turn = 0; turn < 100; ++turn) {
+            QCoreApplication::processEvents();
+            if ((ScreenOf(*Form->Handle()).pixel(at * scale) & 0xFFFFFF) == 0xFF0000u)
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    };
+    EXPECT_TRUE(screenShows(wasAt)) << "where the button was";
+    EXPECT_TRUE(screenShows(QPoint(90, 320))) << "beside where it is";
+    EXPECT_EQ(ScreenOf(*Form->Handle()).copy(device), face) << "the button's face, where it went";
+
+    button.hide();
+    EXPECT_TRUE(screenShows(inside.center())) << "where the hidden button was";
+}
+
 TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)
 {
     Form->Button1Click(Form.get());

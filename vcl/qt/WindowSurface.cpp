@@ -24,7 +24,14 @@ TWindowSurface::TWindowSurface(QWidget& window) : Window_(window)
     // Paint() covers every pixel it is given, the background included, so the
     // window need not fill what is about to be copied over.
     Window_.setAttribute(Qt::WA_OpaquePaintEvent);
+    if (TX11Presenter::RunsHere())
+        Canvas_ = new TCanvasWindow(Window_, [surface = QPointer(this)](const QRegion& area) {
+            if (surface)
+                surface->ShowOnCanvas(area);
+        });
 }
+
+TWindowSurface::~TWindowSurface() { delete Canvas_; }
 
 int TWindowSurface::Width() const { return Window_.width(); }
 int TWindowSurface::Height() const { return Window_.height(); }
@@ -131,24 +138,27 @@ void TWindowSurface::DropBatch()
         Presenter_->Forget();
 }
 
-// The presenter needs the native window, so it is made the first time a
-// visible window is drawn on, and made again if Qt gives the window a new
-// native one. The batch is shown from the event dispatcher's signals: both
+// The presenter needs the canvas's native window, so it is made the first
+// time the visible canvas is drawn on or shown, and made again if Qt gives
+// the canvas a new native window. The batch is shown from the event dispatcher's signals: both
 // come as control returns to the loop, once the handler that drew is done.
 bool TWindowSurface::Presents()
 {
-    QWindow* native = Window_.windowHandle();
-    if (!native || !Window_.isVisible())
+    if (!Canvas_ || !Window_.isVisible() || !Canvas_->isVisible() || !Canvas_->windowHandle())
         return false;
-    if (Presenter_ && Presenter_->Window() != Window_.internalWinId()) {
+    if (Presenter_ && Presenter_->Window() != Canvas_->internalWinId()) {
         DropBatch();
         Presenter_.reset();
         PresenterAsked_ = false;
     }
     if (!PresenterAsked_) {
         PresenterAsked_ = true;
-        Presenter_ = TX11Presenter::ForWindow(Window_);
-        if (Presenter_ && !ShownOnReturn_) {
+        Presenter_ = TX11Presenter::ForWindow(*Canvas_);
+        if (!Presenter_) {
+            DropCanvas();
+            return false;
+        }
+        if (!ShownOnReturn_) {
             ShownOnReturn_ = true;
             QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(Window_.thread());
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { PresentBatch(); });
@@ -159,6 +169,24 @@ bool TWindowSurface::Presents()
         return false;
     WatchNative();
     return true;
+}
+
+// The server's pixels are not laid out as the image's: Qt paints the whole
+// form after all.
+void TWindowSurface::DropCanvas()
+{
+    std::exchange(Canvas_, nullptr)->Retire();
+    Window_.update();
+}
+
+// What the server lost of the canvas (canvas pixels) is shown again: the
+// drawn pixels from the image, the form's background everywhere else.
+void TWindowSurface::ShowOnCanvas(const QRegion& area)
+{
+    if (!Presents())
+        return;
+    const QColor background = Window_.palette().brush(Window_.backgroundRole()).color();
+    Presenter_->Show(Image_, Scale(), area & Drawn_, area - Drawn_, background.rgb());
 }
 
 void TWindowSurface::WatchNative()
@@ -175,23 +203,25 @@ void TWindowSurface::WatchNative()
 
 // Where the batch lies under a control, Qt repaints the form and the control
 // over it, as it would without the presenter; a control's pixels are never
-// drawn over. A minimised window shows nothing now and is repainted from the
-// image when it is restored.
+// drawn over. A minimised window shows nothing now: the server asks for the
+// canvas again when it is restored, and Qt's part is repainted then too.
 void TWindowSurface::PresentBatch()
 {
-    if (Batch_.empty() || !Presenter_)
+    if (Batch_.empty() || !Presenter_ || !Canvas_)
         return;
-    const QRegion covered = Window_.childrenRegion();
-    const bool shown = Native_ && Native_->isExposed() &&
-                       Presenter_->Present(Image_, ImageScale_, Batch_, BatchArea_, covered);
-    if (shown) {
-        NotInQtCopy_ += BatchArea_ - covered;
-        const QRegion underControls = BatchArea_ & covered;
+    const QRegion covered = Canvas_->Controls();
+    const QRegion underControls = BatchArea_ & covered;
+    if (Native_ && Native_->isExposed()) {
+        // Without a pixmap as large as the batch, its pixels go straight on.
+        if (!Presenter_->Present(Image_, ImageScale_, Batch_, BatchArea_, covered)) {
+            Presenter_->Forget();
+            Presenter_->Show(Image_, ImageScale_, BatchArea_ - covered, QRegion(), 0);
+        }
         if (!underControls.isEmpty())
             Window_.update(underControls);
     } else {
         Presenter_->Forget();
-        NotInQtCopy_ += BatchArea_;
+        NotInQtCopy_ += underControls;
     }
     Batch_.clear();
     BatchArea_ = QRegion();

@@ -13,17 +13,20 @@
 // So the repaint covers exactly the union of the areas drawn, and the window
 // is asked once instead of once per rectangle.
 //
-// On X11 the surface shows its batches itself instead (TX11Presenter): when
-// control goes back to the event loop, what the batch drew goes straight to
-// the window beneath its controls, and the window is not repainted at all.
-// Qt's copy of the window then lags behind where a batch was shown that way,
-// as it does where anything was drawn while the window was minimised, so
-// before Qt shows that copy again (the window is uncovered, restored, mapped)
-// those areas are repainted from the image first.
+// On X11 the surface shows its batches itself instead (TX11Presenter), on a
+// native window beneath the controls (TCanvasWindow): when control goes back
+// to the event loop, what the batch drew goes straight to the screen, and the
+// window is not repainted at all. Qt keeps no copy of the canvas there; what
+// the server loses of it is shown again from the image. Under a control the
+// form is still Qt's to paint, the surface's pixels beneath the control's;
+// Qt's copy of those lags behind where anything was drawn while the window
+// was minimised, so before Qt shows that copy again (the window is restored,
+// mapped) those areas are repainted from the image first.
 //
 // What the window no longer covers when it shrinks is forgotten, as the
 // original platform repainted it with the background once uncovered.
 
+#include "CanvasWindow.h"
 #include "Graphics.h"
 #include "X11Presenter.h"
 
@@ -46,6 +49,9 @@ namespace Vcl {
 class TWindowSurface : public QObject, public TPaintDevice {
 public:
     explicit TWindowSurface(QWidget& window);
+    ~TWindowSurface() override;
+    TWindowSurface(const TWindowSurface&) = delete;
+    TWindowSurface& operator=(const TWindowSurface&) = delete;
 
     // The client area, in the canvas's pixels.
     int Width() const override;
@@ -80,6 +86,9 @@ private:
     void PresentBatch();
     void DropBatch();
     void Forget(const QSize& client);
+    void ShowOnCanvas(const QRegion& area);
+    void DropCanvas();
+    QRegion Controls() const;
 
     QWidget& Window_;
     QImage Image_;
@@ -92,6 +101,9 @@ private:
     bool RepaintAsked_ = false;
     QRegion HeldBack_;
 
+    // Where the presenter shows the canvas; a child of the window, gone when
+    // the presenter cannot work there.
+    QPointer<TCanvasWindow> Canvas_;
     std::unique_ptr<TX11Presenter> Presenter_;
     bool PresenterAsked_ = false;   // made at most once per native window
     bool ShownOnReturn_ = false;    // connected to the event loop's turns
@@ -100,7 +112,8 @@ private:
     QRegion BatchArea_;
     // Drawn where Qt's copy of the window does not have it yet: shown by the
     // presenter, or drawn while the window was not exposed (minimised), when
-    // Qt drops the repaint.
+    // Qt drops the repaint. With a canvas window, only what lies under the
+    // controls is Qt's to keep.
     QRegion NotInQtCopy_;
     QPointer<QWindow> Native_;
 };

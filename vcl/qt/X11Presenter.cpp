@@ -79,6 +79,12 @@ std::uint16_t Extent(int value) { return static_cast<std::uint16_t>(value); }
 
 } // namespace
 
+bool TX11Presenter::RunsHere()
+{
+    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native && native->connection() && !xcb_connection_has_error(native->connection());
+}
+
 std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
 {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -200,6 +206,14 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
     FrameOrigin_ = bounds.topLeft();
     FrameScale_ = scale;
 
+    PutRows(X11_->Frame, image, device, QPoint(0, 0));
+}
+
+// Puts the image's `device` rectangle at `at` in `drawable`, in as few
+// requests as the server and the staging buffer allow.
+void TX11Presenter::PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at)
+{
+    xcb_connection_t* c = X11_->Connection;
     const int width = device.width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     // A put request carries a 24-byte header and at most MostRequestBytes in
@@ -214,8 +228,9 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
             std::memcpy(Staging_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
                         image.constScanLine(device.top() + y + row) + static_cast<std::ptrdiff_t>(device.left()) * 4,
                         rowBytes);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, X11_->Frame, X11_->Gc, Extent(width), Extent(rows), 0,
-                      Coordinate(y), 0, X11_->Depth, static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, X11_->Gc, Extent(width), Extent(rows),
+                      Coordinate(at.x()), Coordinate(at.y() + y), 0, X11_->Depth,
+                      static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
                       reinterpret_cast<const std::uint8_t*>(Staging_.data()));
     }
 }
@@ -228,6 +243,28 @@ void TX11Presenter::CopyToWindow(const QRegion& area, int scale)
                       Coordinate(source.y()), Coordinate(part.left() * scale), Coordinate(part.top() * scale),
                       Extent(part.width() * scale), Extent(part.height() * scale));
     }
+}
+
+void TX11Presenter::Show(const QImage& image, int scale, const QRegion& drawn, const QRegion& background,
+                         std::uint32_t backgroundPixel)
+{
+    xcb_connection_t* c = X11_->Connection;
+    // Canvas pixels whose device pixels the image has and X can address.
+    const QRect reachable(0, 0, std::min(image.width(), MostX11Extent) / scale,
+                          std::min(image.height(), MostX11Extent) / scale);
+    for (const QRect& part : drawn & reachable) {
+        const QRect device(part.topLeft() * scale, part.size() * scale);
+        PutRows(X11_->Window, image, device, device.topLeft());
+    }
+    if (!background.isEmpty()) {
+        std::vector<xcb_rectangle_t> rects;
+        for (const QRect& part : background & QRect(0, 0, MostX11Extent / scale, MostX11Extent / scale))
+            rects.push_back({Coordinate(part.left() * scale), Coordinate(part.top() * scale),
+                             Extent(part.width() * scale), Extent(part.height() * scale)});
+        xcb_change_gc(c, X11_->Gc, XCB_GC_FOREGROUND, &backgroundPixel);
+        xcb_poly_fill_rectangle(c, X11_->Window, X11_->Gc, static_cast<std::uint32_t>(rects.size()), rects.data());
+    }
+    xcb_flush(c);
 }
 
 bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
@@ -259,6 +296,7 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
 // Built without xcb, or Qt without its X11 platform: Qt paints every window.
 struct TX11Presenter::TConnection {};
 
+bool TX11Presenter::RunsHere() { return false; }
 std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget&) { return nullptr; }
 TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
     : X11_(std::move(x11)), Window_(window)
@@ -267,6 +305,7 @@ TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
 TX11Presenter::~TX11Presenter() = default;
 std::uintptr_t TX11Presenter::Window() const { return 0; }
 void TX11Presenter::Forget() {}
+void TX11Presenter::Show(const QImage&, int, const QRegion&, const QRegion&, std::uint32_t) {}
 bool TX11Presenter::Present(const QImage&, int, const std::vector<TFill>&, const QRegion&, const QRegion&)
 {
     return false;

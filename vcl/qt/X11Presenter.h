@@ -34,6 +34,8 @@ struct TFill {
 
 class TX11Presenter {
 public:
+    // Whether Qt shows windows through an X server that a presenter can use.
+    static bool RunsHere();
     // Null unless Qt shows the window on an X server whose pixels have the
     // layout of the surface's image (32-bit true colour, same byte order).
     static std::unique_ptr<TX11Presenter> ForWindow(QWidget& window);
@@ -50,6 +52,11 @@ public:
     // could not take it, so that Qt has to paint it.
     bool Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
                  const QRegion& covered);
+    // Shows a part of the window again, canvas pixels at `scale`: `drawn`
+    // from the image, `background` in that pixel value. The last batch stays
+    // where the next may find it.
+    void Show(const QImage& image, int scale, const QRegion& drawn, const QRegion& background,
+              std::uint32_t backgroundPixel);
     // The pixmap no longer holds the last batch as the next may find it
     // (the window was resized or hidden, or a batch went unshown).
     void Forget();
@@ -60,6 +67,7 @@ private:
     TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
     bool MovesLast(const std::vector<TFill>& fills, QPoint& offset) const;
     void PutIntoFrame(const QImage& image, int scale, const QRect& bounds);
+    void PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at);
     void CopyToWindow(const QRegion& area, int scale);
 
     std::unique_ptr<TConnection> X11_;
