@@ -27,17 +27,6 @@ TCanvasWindow::TCanvasWindow(QWidget& form, TShowArea show) : QWidget(&form), Fo
     Fit();
 }
 
-QRegion TCanvasWindow::Controls() const
-{
-    QRegion controls;
-    for (QObject* child : Form_.children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget != this && !widget->isWindow() && widget->isVisibleTo(&Form_))
-            controls += widget->geometry();
-    }
-    return controls;
-}
-
 void TCanvasWindow::Retire()
 {
     Retired_ = true;
@@ -86,10 +75,16 @@ void TCanvasWindow::Fit()
 {
     if (Retired_)
         return;
+    Controls_ = QRegion();
+    for (QObject* child : Form_.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget != this && !widget->isWindow() && widget->isVisibleTo(&Form_))
+            Controls_ += widget->geometry();
+    }
     const QRect client = Form_.rect();
     if (geometry() != client)
         setGeometry(client);
-    const QRegion shown = QRegion(client) - Controls();
+    const QRegion shown = QRegion(client) - Controls_;
     if (shown.isEmpty()) {
         if (isVisibleTo(&Form_))
             hide();

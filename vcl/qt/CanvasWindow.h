@@ -21,8 +21,9 @@ public:
 
     TCanvasWindow(QWidget& form, TShowArea show);
 
-    // The form's controls, in the form's (and the canvas's) coordinates.
-    QRegion Controls() const;
+    // The form's controls, in the form's (and the canvas's) coordinates: what
+    // is cut out of the canvas.
+    const QRegion& Controls() const { return Controls_; }
 
     // Hides it for good and deletes it once control is back in the event loop
     // (it may be asked from its own paint handler).
@@ -40,6 +41,7 @@ private:
 
     QWidget& Form_;
     TShowArea Show_;
+    QRegion Controls_;
     bool Retired_ = false;
 };
 
