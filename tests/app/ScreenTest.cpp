@@ -170,6 +170,15 @@ TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
     EXPECT_TRUE(screenShows(inside.center())) << "where the hidden button was";
 }
 
+TEST_F(TScreenTest, ANewFormColourShowsWhereNothingWasDrawn)
+{
+    Form->Button1Click(Form.get());
+    ASSERT_TRUE(ScreenShowsSurface());
+    Form->SetColor(0x00C000);
+    EXPECT_EQ(Form->Handle()->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0x00C000u);
+    EXPECT_TRUE(ScreenShowsSurface());
+}
+
 TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)
 {
     Form->Button1Click(Form.get());
