@@ -26,6 +26,23 @@ QImage ScreenOf(QWidget& window)
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A colour as a screen of `depth` bits a pixel shows it.
+QRgb AsShown(QRgb color, int depth)
+{
+    if (depth >= 24)
+        return color & 0xFFFFFF;
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.setPixel(0, 0, color);
+    return pixel.convertToFormat(QImage::Format_RGB16).convertToFormat(QImage::Format_RGB32).pixel(0, 0) & 0xFFFFFF;
+}
+
+// The surface shows itself through the X server where the server's pixels
+// are laid out as the surface's own.
+bool PresentsOnThisScreen(QWidget& window)
+{
+    return QGuiApplication::platformName() == "xcb" && window.screen()->depth() >= 24;
+}
+
 // The first device pixel below the controls where the screen is not the
 // surface over the window's background; empty when there is none.
 std::string ScreenMismatch(TForm1& form)
@@ -34,7 +51,8 @@ std::string ScreenMismatch(TForm1& form)
     const QImage screen = ScreenOf(window);
     const QImage& image = form.Surface().Image();
     const int scale = form.Surface().Scale();
-    const QRgb background = window.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    const int depth = window.screen()->depth();
+    const QRgb background = AsShown(window.palette().color(QPalette::Window).rgb(), depth);
     const QSize device = window.size() * scale;
     if (screen.size() != device)
         return "the screen shows " + std::to_string(screen.width()) + " x " + std::to_string(screen.height()) +
@@ -45,7 +63,7 @@ std::string ScreenMismatch(TForm1& form)
         const auto* drawn = inImage ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr;
         for (int x = 0; x < device.width(); ++x) {
             const QRgb pixel = drawn && x < image.width() ? drawn[x] : 0;
-            const QRgb expected = qAlpha(pixel) == 0 ? background : pixel & 0xFFFFFF;
+            const QRgb expected = qAlpha(pixel) == 0 ? background : AsShown(pixel, depth);
             if ((shown[x] & 0xFFFFFF) != expected) {
                 std::ostringstream out;
                 out << "device pixel (" << x << ", " << y << ") shows #" << std::hex << (shown[x] & 0xFFFFFF)
@@ -91,7 +109,7 @@ TEST_F(TScreenTest, DrawingAndEveryScrollStepShowExactly)
 {
     // Only on X11 does the surface go to the screen by itself.
     Form->Button1Click(Form.get());
-    EXPECT_EQ(Surface().PresentsItself(), QGuiApplication::platformName() == "xcb");
+    EXPECT_EQ(Surface().PresentsItself(), PresentsOnThisScreen(*Form->Handle()));
     EXPECT_TRUE(ScreenShowsSurface()) << "after \"Generisi\"";
 
     Form->Button2Click(Form.get());
@@ -141,13 +159,23 @@ TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
 TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
 {
     QWidget& button = *Form->Button2->Handle();
+    const int scale = Surface().Scale();
+    const auto faceOnScreen = [&] {
+        const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
+        return ScreenOf(*Form->Handle()).copy(QRect(inside.topLeft() * scale, inside.size() * scale));
+    };
+    const QImage face = faceOnScreen();
+    // The caption's dark pixels show that this is the button and not the form.
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        return dark;
+    };
+    ASSERT_GT(darkPixels(face), 20) << "the button's caption before it moved";
     const QPoint wasAt = button.geometry().center();
     Form->Button2->SetBounds(100, 300, button.width(), button.height());
-    const int scale = Surface().Scale();
-    const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
-    const QRect device(inside.topLeft() * scale, inside.size() * scale);
-    const QImage face =
-        button.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(4, 4) * scale, device.size()));
 
     Vcl::TCanvas& canvas = Form->Canvas();
     canvas.Pen().SetColor(Red);
@@ -164,10 +192,11 @@ TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
     };
     EXPECT_TRUE(screenShows(wasAt)) << "where the button was";
     EXPECT_TRUE(screenShows(QPoint(90, 320))) << "beside where it is";
-    EXPECT_EQ(ScreenOf(*Form->Handle()).copy(device), face) << "the button's face, where it went";
+    EXPECT_EQ(faceOnScreen(), face) << "the button's face, where it went";
 
+    const QPoint isAt = button.geometry().center();
     button.hide();
-    EXPECT_TRUE(screenShows(inside.center())) << "where the hidden button was";
+    EXPECT_TRUE(screenShows(isAt)) << "where the hidden button was";
 }
 
 TEST_F(TScreenTest, ANewFormColourShowsWhereNothingWasDrawn)
