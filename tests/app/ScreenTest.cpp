@@ -5,6 +5,7 @@
 
 #include "AppTest.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -206,6 +207,24 @@ TEST_F(TScreenTest, ANewFormColourShowsWhereNothingWasDrawn)
     Form->SetColor(0x00C000);
     EXPECT_EQ(Form->Handle()->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0x00C000u);
     EXPECT_TRUE(ScreenShowsSurface());
+}
+
+// Where the drawing has a window of its own, assistive technology finds it
+// among the form's children as the form's canvas, beside the controls.
+TEST_F(TScreenTest, TheDrawingsOwnWindowIsTheFormsCanvasToAssistiveTechnology)
+{
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(Form->Handle());
+    ASSERT_NE(form, nullptr);
+    int canvases = 0;
+    int canvasWindows = 0;
+    for (int i = 0; i < form->childCount(); ++i) {
+        QAccessibleInterface* child = form->child(i);
+        ASSERT_NE(child, nullptr);
+        canvases += child->role() == QAccessible::Canvas ? 1 : 0;
+        canvasWindows += dynamic_cast<Vcl::TCanvasWindow*>(child->object()) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(canvasWindows, PresentsOnThisScreen(*Form->Handle()) ? 1 : 0);
+    EXPECT_EQ(canvases, canvasWindows) << "the drawing's window shown as something other than a canvas";
 }
 
 TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)

@@ -1,5 +1,6 @@
 #include "CanvasWindow.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
@@ -8,12 +9,30 @@
 
 namespace Vcl {
 
+namespace {
+
+// To assistive technology the window is what it shows: the form's drawing,
+// not an unnamed pane.
+QAccessibleInterface* CanvasAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* canvas = dynamic_cast<TCanvasWindow*>(object))
+        return new QAccessibleWidget(canvas, QAccessible::Canvas);
+    return nullptr;
+}
+
+} // namespace
+
 TCanvasWindow::TCanvasWindow(QWidget& form, TShowArea show) : QWidget(&form), Form_(form), Show_(std::move(show))
 {
     // The controls stay Qt's, drawn on the form's own window, which shows
     // through the holes; by default Qt would give every sibling of a native
     // window a native window of its own.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&CanvasAccessibleFactory);
+        return true;
+    }();
+    (void)accessible;
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);
