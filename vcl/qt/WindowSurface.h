@@ -88,7 +88,6 @@ private:
     void Forget(const QSize& client);
     void ShowOnCanvas(const QRegion& area);
     void DropCanvas();
-    QRegion Controls() const;
 
     QWidget& Window_;
     QImage Image_;

@@ -48,8 +48,9 @@ public:
 
     // Shows one batch on the window, except where `covered` (the controls)
     // lies: `fills` in the order drawn, which together make `area`, of an
-    // image at `scale` device pixels per canvas pixel. False when the server
-    // could not take it, so that Qt has to paint it.
+    // image at `scale` device pixels per canvas pixel. False when it cannot
+    // go through the pixmap (too large for the server, or for X's 16-bit
+    // coordinates), so that it has to be shown another way.
     bool Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
                  const QRegion& covered);
     // Shows a part of the window again, canvas pixels at `scale`: `drawn`
