@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Clipbrd.h"
-#include "Encoder.h"
-#include "Renderer.h"
-#include "Scrolling.h"
+#include "vcl/qt/Clipbrd.h"
+#include "barcode/Encoder.h"
+#include "barcode/Renderer.h"
+#include "barcode/Scrolling.h"
 
 TForm1* Form1 = nullptr;
 

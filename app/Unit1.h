@@ -3,12 +3,12 @@
 // bindings are the form resource TFORM1 (Unit1.dfm); the class publishes the
 // fields and methods that the layout names.
 
-#include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "Menus.h"
-#include "Pictures.h"
-#include "StdCtrls.h"
+#include "vcl/qt/Dialogs.h"
+#include "vcl/qt/ExtCtrls.h"
+#include "vcl/qt/Forms.h"
+#include "vcl/qt/Menus.h"
+#include "vcl/qt/Pictures.h"
+#include "vcl/qt/StdCtrls.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // upcbars: turns decimal digits into UPC-style bars and draws them.
 
-#include "Application.h"
-#include "Unit1.h"
+#include "vcl/qt/application/Application.h"
+#include "app/Unit1.h"
 
 #include <exception>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Renderer.h"
+#include "barcode/Renderer.h"
 
 #include <algorithm>
 #include <limits>

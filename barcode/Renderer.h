@@ -5,7 +5,7 @@
 // modules, of one element; elements alternate bar and space, starting with a
 // bar. The first character outside '1'..'4' ends the pattern.
 
-#include "Graphics.h"
+#include "vcl/core/Graphics.h"
 
 #include <cstdint>
 #include <string_view>

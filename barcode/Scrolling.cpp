@@ -1,4 +1,4 @@
-#include "Scrolling.h"
+#include "barcode/Scrolling.h"
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 // The scrolling animation: a toggle that starts and stops the timer, and a
 // step, run on every tick, that moves the drawing one pixel to the left.
 
-#include "Graphics.h"
-#include "Renderer.h"
+#include "vcl/core/Graphics.h"
+#include "barcode/Renderer.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The std-only rows: encoding twelve digits against zint, and the draw through
 // TCanvas onto the in-memory bitmap device against a plain fill of it.
 
-#include "DrawPair.h"
-#include "Ratios.h"
+#include "bench/DrawPair.h"
+#include "bench/Ratios.h"
 
-#include "Encoder.h"
+#include "barcode/Encoder.h"
 
 #include <benchmark/benchmark.h>
 

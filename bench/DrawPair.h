@@ -3,9 +3,9 @@
 // fill of the same pixels on the same device. The ratio is what the renderer,
 // the canvas and one call per element add on top of writing the pixels.
 
-#include "Encoder.h"
-#include "Graphics.h"
-#include "Renderer.h"
+#include "barcode/Encoder.h"
+#include "vcl/core/Graphics.h"
+#include "barcode/Renderer.h"
 
 #include <benchmark/benchmark.h>
 

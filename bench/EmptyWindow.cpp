@@ -11,7 +11,7 @@
 //                                        Qt program ticking like the program's
 //                                        scrolling costs
 
-#include "PlainWindow.h"
+#include "bench/PlainWindow.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -6,12 +6,12 @@
 // event loop run until its repaint is done. A last pair of rows gives what
 // the field costs in memory for a mebibyte.
 
-#include "PlainWindow.h"
-#include "Ratios.h"
+#include "bench/PlainWindow.h"
+#include "bench/Ratios.h"
 
-#include "Application.h"
-#include "Forms.h"
-#include "Unit1.h"
+#include "vcl/qt/application/Application.h"
+#include "vcl/qt/Forms.h"
+#include "app/Unit1.h"
 
 #include <benchmark/benchmark.h>
 

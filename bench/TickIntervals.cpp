@@ -8,8 +8,8 @@
 // Prints "name value" lines: ticks (count), then mean, p95 and max of the
 // intervals between ticks, in milliseconds.
 
-#include "Application.h"
-#include "Unit1.h"
+#include "vcl/qt/application/Application.h"
+#include "app/Unit1.h"
 
 #include <QTimer>
 

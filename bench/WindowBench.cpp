@@ -4,15 +4,15 @@
 // against building the same six widgets by hand in plain Qt, and reading the
 // layout alone.
 
-#include "DrawPair.h"
-#include "PlainWindow.h"
-#include "Ratios.h"
+#include "bench/DrawPair.h"
+#include "bench/PlainWindow.h"
+#include "bench/Ratios.h"
 
-#include "Application.h"
-#include "FormText.h"
-#include "Scrolling.h"
-#include "Unit1.h"
-#include "WindowSurface.h"
+#include "vcl/qt/application/Application.h"
+#include "vcl/core/FormText.h"
+#include "barcode/Scrolling.h"
+#include "app/Unit1.h"
+#include "vcl/qt/surface/WindowSurface.h"
 
 #include <benchmark/benchmark.h>
 

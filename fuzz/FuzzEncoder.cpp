@@ -2,8 +2,8 @@
 // from the UPC-A module codes rather than from the encoder's own width table,
 // so a wrong table entry is caught as well as a wrong loop.
 
-#include "Encoder.h"
-#include "FuzzCheck.h"
+#include "barcode/Encoder.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // line of the text, nothing else. Hangs and runaway memory are left to the
 // runner's -timeout and -rss_limit_mb.
 
-#include "FormText.h"
-#include "FuzzCheck.h"
+#include "vcl/core/FormText.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>

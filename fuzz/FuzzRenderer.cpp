@@ -5,9 +5,9 @@
 // range, so that every start is checked call by call and every fill against
 // the drawn span; another goes to a small bitmap whose every pixel is checked.
 
-#include "FuzzCheck.h"
-#include "PixelRuns.h"
-#include "Renderer.h"
+#include "fuzz/FuzzCheck.h"
+#include "tests/support/PixelRuns.h"
+#include "barcode/Renderer.h"
 
 #include <algorithm>
 #include <cstddef>

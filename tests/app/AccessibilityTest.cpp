@@ -3,7 +3,7 @@
 // mouse: Space, Return or the keypad's Enter on the focused button presses
 // it, Return in a field does nothing.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
 #include <QAccessible>
 #include <QApplication>

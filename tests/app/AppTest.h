@@ -2,13 +2,13 @@
 // A freshly loaded main window per test, and the window surface read back as
 // runs of one colour in canvas pixels.
 
-#include "EditWidget.h"
-#include "Scrolling.h"
-#include "Application.h"
-#include "FormResource.h"
-#include "Unit1.h"
-#include "WindowSurface.h"
-#include "../support/PixelRuns.h"
+#include "vcl/qt/edit/EditWidget.h"
+#include "barcode/Scrolling.h"
+#include "vcl/qt/application/Application.h"
+#include "vcl/qt/application/FormResource.h"
+#include "app/Unit1.h"
+#include "vcl/qt/surface/WindowSurface.h"
+#include "tests/support/PixelRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // checked against the lines there are, so anything else must come back as no
 // picture rather than a read past the text's end.
 
-#include "ApplicationIcon.h"
+#include "vcl/qt/application/ApplicationIcon.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,9 +3,9 @@
 // method, assistive technology, and a field that stays left to right
 // whatever its text begins with.
 
-#include "AppTest.h"
-#include "EditHistory.h"
-#include "TextBoundaries.h"
+#include "tests/app/AppTest.h"
+#include "vcl/qt/edit/EditHistory.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // An exception escaping an event handler is shown in the application's
 // message box and the event loop goes on delivering events.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
 #include <QEventLoop>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The main window as its layout builds it, and what each button and tick does
 // to the fields and to the pixels of the window surface.
 
-#include "AppTest.h"
-#include "../support/LayoutText.h"
+#include "tests/app/AppTest.h"
+#include "tests/support/LayoutText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

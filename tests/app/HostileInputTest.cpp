@@ -3,12 +3,12 @@
 // of clicks while the bars scroll. Each must leave exactly the field texts and
 // the pixels that the same actions give on ordinary input.
 
-#include "AppTest.h"
-#include "Encoder.h"
-#include "QtBridge.h"
-#include "Renderer.h"
-#include "Scrolling.h"
-#include "../support/PixelRuns.h"
+#include "tests/app/AppTest.h"
+#include "barcode/Encoder.h"
+#include "vcl/qt/QtBridge.h"
+#include "barcode/Renderer.h"
+#include "barcode/Scrolling.h"
+#include "tests/support/PixelRuns.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,11 +3,11 @@
 // reader's handling of unknown names and wrong kinds in general is tested
 // without a window in tests/vcl/FormReaderTest.cpp.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
-#include "ClassRegistry.h"
-#include "FormReader.h"
-#include "../support/LayoutText.h"
+#include "vcl/qt/application/ClassRegistry.h"
+#include "vcl/core/FormReader.h"
+#include "tests/support/LayoutText.h"
 
 #include <QApplication>
 #include <QWidget>

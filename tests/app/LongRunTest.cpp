@@ -1,7 +1,7 @@
 // Scrolling for a long time: memory stays where it was, and at the bottom of
 // its range StartX holds while the draws go on, wholly clipped.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // menu copies to the clipboard and saves through the save dialog, and saves
 // that fail without losing the file that was there.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
 #include <QApplication>
 #include <QClipboard>

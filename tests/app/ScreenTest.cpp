@@ -3,7 +3,7 @@
 // platform) or the X server itself (the same tests under Xvfb), each read back
 // from the screen the way that platform shows it.
 
-#include "AppTest.h"
+#include "tests/app/AppTest.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Encoder.h"
+#include "barcode/Encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Renderer.h"
+#include "barcode/Renderer.h"
 
-#include "PixelRuns.h"
-#include "SvgDevice.h"
+#include "tests/support/PixelRuns.h"
+#include "vcl/core/SvgDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Renderer.h"
-#include "Scrolling.h"
+#include "barcode/Renderer.h"
+#include "barcode/Scrolling.h"
 
-#include "PixelRuns.h"
+#include "tests/support/PixelRuns.h"
 
 #include <gtest/gtest.h>
 

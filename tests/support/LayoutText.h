@@ -6,7 +6,7 @@
 // does not have fails the test rather than going unnoticed. Each property is
 // taken to stand on one line, as the program's layout writes them.
 
-#include "FormText.h"
+#include "vcl/core/FormText.h"
 
 #include <gtest/gtest.h>
 

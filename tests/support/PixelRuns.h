@@ -2,7 +2,7 @@
 // Reads a device row back as runs of one colour, so tests can state what a
 // user sees as a short table: white [0, 40), black [40, 44), ...
 
-#include "Graphics.h"
+#include "vcl/core/Graphics.h"
 
 #include <ostream>
 #include <vector>

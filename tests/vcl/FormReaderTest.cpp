@@ -3,9 +3,9 @@
 // wrong kind must fail with EReadError naming its line and name, and a layout
 // that fits must reach the components in the order the format promises.
 
-#include "FormReader.h"
-#include "Fonts.h"
-#include "PropertyValues.h"
+#include "vcl/core/FormReader.h"
+#include "vcl/core/Fonts.h"
+#include "vcl/core/PropertyValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FormText.h"
+#include "vcl/core/FormText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "vcl/core/Graphics.h"
 
 #include <gtest/gtest.h>
 

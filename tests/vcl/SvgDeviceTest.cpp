@@ -1,6 +1,6 @@
-#include "SvgDevice.h"
+#include "vcl/core/SvgDevice.h"
 
-#include "SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes.h"
+#include "vcl/core/Classes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // that owner, after the components it owns in turn; deleting one early takes
 // it out of its owner's list. Standard C++ only.
 
-#include "TypeInfo.h"
+#include "vcl/core/TypeInfo.h"
 
 #include <cstdint>
 #include <string>

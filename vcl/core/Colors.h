@@ -2,7 +2,7 @@
 // Colours: the 0x00BBGGRR value, the named colours and the names a layout
 // gives them. Standard C++ only.
 
-#include "IdentValue.h"
+#include "vcl/core/IdentValue.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "Events.h"
+#include "vcl/core/Events.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 // event through here, so none of them needs to know the application object.
 // Standard C++ only.
 
-#include "TypeInfo.h"
+#include "vcl/core/TypeInfo.h"
 
 namespace Vcl {
 

@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "vcl/core/Fonts.h"
 
 #include <array>
 #include <utility>

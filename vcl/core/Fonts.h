@@ -2,8 +2,8 @@
 // The font a control shows its text in, as the form layout describes it.
 // Standard C++ only; the controls turn it into the window system's font.
 
-#include "Colors.h"
-#include "IdentValue.h"
+#include "vcl/core/Colors.h"
+#include "vcl/core/IdentValue.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "FormLexer.h"
+#include "vcl/core/FormLexer.h"
 
-#include "Utf8.h"
+#include "vcl/core/Utf8.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // built as it is read. Every object is read by ReadObject from its header to
 // its 'end', children by recursion; MostFormNesting bounds the recursion.
 
-#include "FormLexer.h"
-#include "FormText.h"
-#include "Utf8.h"
+#include "vcl/core/FormLexer.h"
+#include "vcl/core/FormText.h"
+#include "vcl/core/Utf8.h"
 
 #include <algorithm>
 #include <array>

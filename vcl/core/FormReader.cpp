@@ -1,6 +1,6 @@
-#include "FormReader.h"
+#include "vcl/core/FormReader.h"
 
-#include "PropertyValues.h"
+#include "vcl/core/PropertyValues.h"
 
 #include <vector>
 

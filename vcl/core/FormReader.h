@@ -11,9 +11,9 @@
 // Every name the program does not have — class, property, field, method — and
 // every value of the wrong kind throws EReadError naming the line and the name.
 
-#include "Classes.h"
-#include "FormText.h"
-#include "TypeInfo.h"
+#include "vcl/core/Classes.h"
+#include "vcl/core/FormText.h"
+#include "vcl/core/TypeInfo.h"
 
 #include <functional>
 #include <span>

@@ -15,7 +15,7 @@
 // Streaming the tree into components is the reader's job (FormReader.h).
 // Inside: FormLexer splits the text into tokens, FormParser builds the tree.
 
-#include "SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // both just devices, so everything drawn here can be checked pixel by pixel
 // without a display.
 
-#include "Colors.h"
+#include "vcl/core/Colors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PropertyValues.h"
+#include "vcl/core/PropertyValues.h"
 
 namespace Vcl {
 

@@ -7,11 +7,11 @@
 //
 // The As… types are the value readers of Property<> (TypeInfo.h).
 
-#include "Colors.h"
-#include "FormReader.h"
-#include "FormText.h"
-#include "IdentValue.h"
-#include "TypeInfo.h"
+#include "vcl/core/Colors.h"
+#include "vcl/core/FormReader.h"
+#include "vcl/core/FormText.h"
+#include "vcl/core/IdentValue.h"
+#include "vcl/core/TypeInfo.h"
 
 #include <cstdint>
 #include <functional>

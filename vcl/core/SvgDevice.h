@@ -5,7 +5,7 @@
 // (shape-rendering="crispEdges"), so a reader or a printer sees the same
 // edges that the canvas's own pixels have.
 
-#include "Graphics.h"
+#include "vcl/core/Graphics.h"
 
 #include <string>
 #include <vector>

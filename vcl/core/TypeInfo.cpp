@@ -1,4 +1,4 @@
-#include "TypeInfo.h"
+#include "vcl/core/TypeInfo.h"
 
 namespace Vcl {
 

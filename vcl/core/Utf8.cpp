@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "vcl/core/Utf8.h"
 
 namespace Vcl {
 

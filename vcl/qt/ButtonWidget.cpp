@@ -1,4 +1,4 @@
-#include "ButtonWidget.h"
+#include "vcl/qt/ButtonWidget.h"
 
 #include <QKeyEvent>
 

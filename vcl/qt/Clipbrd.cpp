@@ -1,6 +1,6 @@
-#include "Clipbrd.h"
+#include "vcl/qt/Clipbrd.h"
 
-#include "Pictures.h"
+#include "vcl/qt/Pictures.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "vcl/qt/Controls.h"
 
-#include "Menus.h"
-#include "PropertyValues.h"
-#include "QtBridge.h"
+#include "vcl/qt/Menus.h"
+#include "vcl/core/PropertyValues.h"
+#include "vcl/qt/QtBridge.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,8 +5,8 @@
 // its parent's. While a layout streams in (csLoading) bounds, font and tab
 // order are only recorded; Loaded() gives them to the window once.
 
-#include "Classes.h"
-#include "Fonts.h"
+#include "vcl/core/Classes.h"
+#include "vcl/core/Fonts.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Dialogs.h"
+#include "vcl/qt/Dialogs.h"
 
-#include "PropertyValues.h"
-#include "QtBridge.h"
+#include "vcl/core/PropertyValues.h"
+#include "vcl/qt/QtBridge.h"
 
 #include <QApplication>
 #include <QFileDialog>

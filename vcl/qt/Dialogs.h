@@ -3,9 +3,9 @@
 // window system's file chooser (Qt's own, the same on every desktop) and
 // waits for the user.
 
-#include "Classes.h"
+#include "vcl/core/Classes.h"
 
-#include "IdentValue.h"
+#include "vcl/core/IdentValue.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
-#include "ExtCtrls.h"
+#include "vcl/qt/ExtCtrls.h"
 
-#include "Events.h"
-#include "PropertyValues.h"
+#include "vcl/core/Events.h"
+#include "vcl/core/PropertyValues.h"
 
 #include <QTimer>
 

@@ -2,7 +2,7 @@
 // The timer: a component with no window that runs OnTimer every Interval
 // milliseconds while it is enabled.
 
-#include "Classes.h"
+#include "vcl/core/Classes.h"
 
 #include <memory>
 

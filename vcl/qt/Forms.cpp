@@ -1,8 +1,8 @@
-#include "Forms.h"
+#include "vcl/qt/Forms.h"
 
-#include "PropertyValues.h"
-#include "QtBridge.h"
-#include "WindowSurface.h"
+#include "vcl/core/PropertyValues.h"
+#include "vcl/qt/QtBridge.h"
+#include "vcl/qt/surface/WindowSurface.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // Forms: the top-level windows of the program.
 
-#include "Controls.h"
-#include "Graphics.h"
+#include "vcl/qt/Controls.h"
+#include "vcl/core/Graphics.h"
 
 #include <memory>
 #include <string>

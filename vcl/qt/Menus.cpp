@@ -1,9 +1,9 @@
-#include "Menus.h"
+#include "vcl/qt/Menus.h"
 
-#include "Controls.h"
-#include "Events.h"
-#include "PropertyValues.h"
-#include "QtBridge.h"
+#include "vcl/qt/Controls.h"
+#include "vcl/core/Events.h"
+#include "vcl/core/PropertyValues.h"
+#include "vcl/qt/QtBridge.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // layout nests one inside the other. A control whose PopupMenu is set shows
 // it on a right click, on the keyboard's Menu key and on Shift+F10.
 
-#include "Classes.h"
+#include "vcl/core/Classes.h"
 
 #include <memory>
 #include <string>

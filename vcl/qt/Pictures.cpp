@@ -1,7 +1,7 @@
-#include "Pictures.h"
+#include "vcl/qt/Pictures.h"
 
-#include "QtBridge.h"
-#include "SvgDevice.h"
+#include "vcl/qt/QtBridge.h"
+#include "vcl/core/SvgDevice.h"
 
 #include <QApplication>
 #include <QBuffer>

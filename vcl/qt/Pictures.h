@@ -4,8 +4,8 @@
 // pixels (PNG) and a vector picture (SVG). Both have a white background
 // wherever the drawing leaves the area bare.
 
-#include "Graphics.h"
-#include "SysUtils.h"
+#include "vcl/core/Graphics.h"
+#include "vcl/core/SysUtils.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "QtBridge.h"
+#include "vcl/qt/QtBridge.h"
 
-#include "Colors.h"
+#include "vcl/core/Colors.h"
 
 #include <QStringDecoder>
 #include <QWidget>

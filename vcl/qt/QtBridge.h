@@ -2,8 +2,8 @@
 // The layer's colours and fonts as the window system's. Only the layer's own
 // sources include this.
 
-#include "Fonts.h"
-#include "Graphics.h"
+#include "vcl/core/Fonts.h"
+#include "vcl/core/Graphics.h"
 
 #include <QColor>
 #include <QFont>

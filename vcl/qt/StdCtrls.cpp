@@ -1,10 +1,10 @@
-#include "StdCtrls.h"
+#include "vcl/qt/StdCtrls.h"
 
-#include "ButtonWidget.h"
-#include "EditWidget.h"
-#include "Events.h"
-#include "PropertyValues.h"
-#include "QtBridge.h"
+#include "vcl/qt/ButtonWidget.h"
+#include "vcl/qt/edit/EditWidget.h"
+#include "vcl/core/Events.h"
+#include "vcl/core/PropertyValues.h"
+#include "vcl/qt/QtBridge.h"
 
 #include <QPushButton>
 

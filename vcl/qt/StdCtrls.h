@@ -1,7 +1,7 @@
 #pragma once
 // Text fields and push buttons.
 
-#include "Controls.h"
+#include "vcl/qt/Controls.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "EditWidget.h"
+#include "vcl/qt/edit/EditWidget.h"
 
-#include "EditAccessible.h"
-#include "TextBoundaries.h"
+#include "vcl/qt/edit/EditAccessible.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QAccessible>
 #include <QApplication>

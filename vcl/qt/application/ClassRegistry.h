@@ -1,7 +1,7 @@
 #pragma once
 // Every class a layout may create by name, listed once.
 
-#include "TypeInfo.h"
+#include "vcl/core/TypeInfo.h"
 
 #include <span>
 

@@ -26,9 +26,9 @@
 // What the window no longer covers when it shrinks is forgotten, as the
 // original platform repainted it with the background once uncovered.
 
-#include "CanvasWindow.h"
-#include "Graphics.h"
-#include "X11Presenter.h"
+#include "vcl/qt/surface/CanvasWindow.h"
+#include "vcl/core/Graphics.h"
+#include "vcl/qt/x11/X11Presenter.h"
 
 #include <QImage>
 #include <QObject>

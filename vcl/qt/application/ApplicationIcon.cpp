@@ -1,4 +1,4 @@
-#include "ApplicationIcon.h"
+#include "vcl/qt/application/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // The keys a field takes: which move the caret (and with Shift select), which
 // run a command, and which type text, as the platform's key bindings say.
 
-#include "EditWidget.h"
+#include "vcl/qt/edit/EditWidget.h"
 
-#include "TextBoundaries.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

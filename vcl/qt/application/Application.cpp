@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "vcl/qt/application/Application.h"
 
-#include "Events.h"
-#include "ApplicationIcon.h"
-#include "Platform.h"
-#include "TerminationRequests.h"
+#include "vcl/core/Events.h"
+#include "vcl/qt/application/ApplicationIcon.h"
+#include "vcl/qt/application/Platform.h"
+#include "vcl/qt/application/TerminationRequests.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // the caret and the selection in it, and the frame around them. Only that
 // stretch is ever laid out, whatever the length of the text.
 
-#include "EditWidget.h"
+#include "vcl/qt/edit/EditWidget.h"
 
-#include "TextBoundaries.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QGlyphRun>
 #include <QPainter>

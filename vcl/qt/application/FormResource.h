@@ -3,8 +3,8 @@
 // form's class in capitals (TForm1 reads TFORM1), streamed into the form with
 // the classes of the class registry.
 
-#include "Classes.h"
-#include "SysUtils.h"
+#include "vcl/core/Classes.h"
+#include "vcl/core/SysUtils.h"
 
 namespace Vcl {
 

@@ -1,4 +1,4 @@
-#include "CanvasWindow.h"
+#include "vcl/qt/surface/CanvasWindow.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>

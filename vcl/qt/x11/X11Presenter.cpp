@@ -1,4 +1,4 @@
-#include "X11Presenter.h"
+#include "vcl/qt/x11/X11Presenter.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // the program is shown, and one clear line instead of an abort when the
 // display named cannot be reached.
 
-#include "SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // in that pixmap already, so only the copy is sent: no pixel passes through
 // the program. Otherwise the batch's pixels are put into the pixmap first.
 
-#include "Graphics.h"
+#include "vcl/core/Graphics.h"
 
 #include <QPoint>
 #include <QRegion>

@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "vcl/qt/application/Platform.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -5,7 +5,7 @@
 // word, and it keeps the left-to-right direction it is laid out in whatever
 // the text begins with.
 
-#include "EditHistory.h"
+#include "vcl/qt/edit/EditHistory.h"
 
 #include <QBasicTimer>
 #include <QClipboard>

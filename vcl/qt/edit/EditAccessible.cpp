@@ -1,7 +1,7 @@
-#include "EditAccessible.h"
+#include "vcl/qt/edit/EditAccessible.h"
 
-#include "EditWidget.h"
-#include "TextBoundaries.h"
+#include "vcl/qt/edit/EditWidget.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>

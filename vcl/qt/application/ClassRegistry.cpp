@@ -1,9 +1,9 @@
-#include "ClassRegistry.h"
+#include "vcl/qt/application/ClassRegistry.h"
 
-#include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "Menus.h"
-#include "StdCtrls.h"
+#include "vcl/qt/Dialogs.h"
+#include "vcl/qt/ExtCtrls.h"
+#include "vcl/qt/Menus.h"
+#include "vcl/qt/StdCtrls.h"
 
 #include <array>
 

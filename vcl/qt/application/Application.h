@@ -3,9 +3,9 @@
 // runs the message loop until the main form closes and shows the exceptions
 // that escape event handlers.
 
-#include "FormResource.h"
-#include "Forms.h"
-#include "SysUtils.h"
+#include "vcl/qt/application/FormResource.h"
+#include "vcl/qt/Forms.h"
+#include "vcl/core/SysUtils.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "WindowSurface.h"
+#include "vcl/qt/surface/WindowSurface.h"
 
-#include "QtBridge.h"
-#include "SysUtils.h"
+#include "vcl/qt/QtBridge.h"
+#include "vcl/core/SysUtils.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "TextBoundaries.h"
+#include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QTextBoundaryFinder>
 

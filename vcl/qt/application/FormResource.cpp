@@ -1,8 +1,8 @@
-#include "FormResource.h"
+#include "vcl/qt/application/FormResource.h"
 
-#include "ClassRegistry.h"
-#include "FormReader.h"
-#include "QtBridge.h"
+#include "vcl/qt/application/ClassRegistry.h"
+#include "vcl/core/FormReader.h"
+#include "vcl/qt/QtBridge.h"
 
 #include <QResource>
 

@@ -1,6 +1,6 @@
-#include "TerminationRequests.h"
+#include "vcl/qt/application/TerminationRequests.h"
 
-#include "SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 #include <QSocketNotifier>
 

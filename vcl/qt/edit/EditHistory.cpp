@@ -1,4 +1,4 @@
-#include "EditHistory.h"
+#include "vcl/qt/edit/EditHistory.h"
 
 #include <utility>
 
