@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 
-#include "vcl/qt/Clipbrd.h"
+#include "vcl/components/Clipbrd.h"
 #include "barcode/Encoder.h"
 #include "barcode/Renderer.h"
 #include "barcode/Scrolling.h"

@@ -3,12 +3,12 @@
 // bindings are the form resource TFORM1 (Unit1.dfm); the class publishes the
 // fields and methods that the layout names.
 
-#include "vcl/qt/Dialogs.h"
-#include "vcl/qt/ExtCtrls.h"
-#include "vcl/qt/Forms.h"
-#include "vcl/qt/Menus.h"
-#include "vcl/qt/Pictures.h"
-#include "vcl/qt/StdCtrls.h"
+#include "vcl/components/Dialogs.h"
+#include "vcl/components/ExtCtrls.h"
+#include "vcl/components/Forms.h"
+#include "vcl/components/Menus.h"
+#include "vcl/components/Pictures.h"
+#include "vcl/components/StdCtrls.h"
 
 #include <string>
 

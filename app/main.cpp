@@ -1,6 +1,6 @@
 // upcbars: turns decimal digits into UPC-style bars and draws them.
 
-#include "vcl/qt/application/Application.h"
+#include "vcl/components/Application.h"
 #include "app/Unit1.h"
 
 #include <exception>
@@ -29,12 +29,8 @@ int main()
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();
-    } catch (const Vcl::Exception& exception) {
-        return StartupFailed(exception);
-    } catch (const std::exception& exception) {
-        return StartupFailed(Vcl::Exception(exception.what()));
     } catch (...) {
-        return StartupFailed(Vcl::Exception(""));
+        return StartupFailed(Vcl::CurrentException());
     }
     return 0;
 }

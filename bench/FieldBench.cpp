@@ -7,10 +7,11 @@
 // the field costs in memory for a mebibyte.
 
 #include "bench/PlainWindow.h"
+#include "vcl/qt/Peers.h"
 #include "bench/Ratios.h"
 
-#include "vcl/qt/application/Application.h"
-#include "vcl/qt/Forms.h"
+#include "vcl/components/Application.h"
+#include "vcl/components/Forms.h"
 #include "app/Unit1.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ void Settle()
 
 // The field of the program's own window: the layer's editor.
 struct LayerField {
-    static QWidget* Field() { return Form1->Edit1->Handle(); }
+    static QWidget* Field() { return Vcl::WidgetOf(*Form1->Edit1); }
     static void SetText(const std::string& text) { Form1->Edit1->SetText(text); }
 };
 

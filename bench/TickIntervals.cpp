@@ -8,7 +8,7 @@
 // Prints "name value" lines: ticks (count), then mean, p95 and max of the
 // intervals between ticks, in milliseconds.
 
-#include "vcl/qt/application/Application.h"
+#include "vcl/components/Application.h"
 #include "app/Unit1.h"
 
 #include <QTimer>

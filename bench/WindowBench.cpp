@@ -5,10 +5,11 @@
 // layout alone.
 
 #include "bench/DrawPair.h"
+#include "vcl/qt/Peers.h"
 #include "bench/PlainWindow.h"
 #include "bench/Ratios.h"
 
-#include "vcl/qt/application/Application.h"
+#include "vcl/components/Application.h"
 #include "vcl/core/FormText.h"
 #include "barcode/Scrolling.h"
 #include "app/Unit1.h"
@@ -35,7 +36,7 @@ namespace {
 
 struct WindowSurface {
     Vcl::TCanvas& Canvas() { return Form1->Canvas(); }
-    Vcl::TPaintDevice& Device() { return Form1->Surface(); }
+    Vcl::TPaintDevice& Device() { return Vcl::SurfaceOf(*Form1); }
 };
 
 using Bench::BM_DrawPattern12;
@@ -95,7 +96,7 @@ void BM_ScrollTick(benchmark::State& state)
     Form1->Edit1->SetText(Bench::Pattern12());
     Barcode::StartX = Barcode::ScrollStartX;
     Settle();
-    TRepaintWatch watch(*Form1->Handle());
+    TRepaintWatch watch(*Vcl::WidgetOf(*Form1));
     // Keeps the whole frame inside the window, so that every tick draws and
     // repaints as much as the first ticks of a run do.
     constexpr std::int32_t LowestStart = 100;

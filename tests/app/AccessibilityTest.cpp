@@ -4,6 +4,7 @@
 // it, Return in a field does nothing.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -50,11 +51,11 @@ std::vector<QAccessibleInterface*> AccessibleChildren(QWidget* window)
 
 TEST_F(TForm1Test, EachControlIsFoundByItsAccessibleNameAmongTheWindowsChildren)
 {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form->Handle());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Vcl::WidgetOf(*Form));
     ASSERT_NE(window, nullptr) << "Qt answers with no assistive technology bridge running";
     EXPECT_EQ(NameOf(window), "Form1") << "a window is announced by its caption";
 
-    const std::vector<QAccessibleInterface*> children = AccessibleChildren(Form->Handle());
+    const std::vector<QAccessibleInterface*> children = AccessibleChildren(Vcl::WidgetOf(*Form));
     EXPECT_EQ(children.size(), std::size(AccessibleControls)) << "nothing else in the window is announced";
     for (const TAccessibleControl& expected : AccessibleControls) {
         SCOPED_TRACE(expected.Component);
@@ -65,10 +66,10 @@ TEST_F(TForm1Test, EachControlIsFoundByItsAccessibleNameAmongTheWindowsChildren)
         ASSERT_EQ(found.size(), 1u) << "one control of that name";
         const auto* control = dynamic_cast<Vcl::TWinControl*>(Form->FindComponent(expected.Component));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(found[0]->object(), control->Handle());
+        EXPECT_EQ(found[0]->object(), Vcl::WidgetOf(*control));
         EXPECT_EQ(found[0]->role(), expected.Role);
         EXPECT_EQ(found[0]->text(QAccessible::Description), QString::fromUtf8(expected.Description));
-        EXPECT_EQ(found[0]->parent()->object(), Form->Handle());
+        EXPECT_EQ(found[0]->parent()->object(), Vcl::WidgetOf(*Form));
     }
     EXPECT_EQ(Form->Edit1->AccessibleName(), "Width pattern");
     EXPECT_EQ(Form->Button1->AccessibleName(), "") << "a button's own name is unset: its caption speaks";
@@ -76,7 +77,7 @@ TEST_F(TForm1Test, EachControlIsFoundByItsAccessibleNameAmongTheWindowsChildren)
 
 TEST_F(TForm1Test, AButtonsAccessibleNameFollowsItsCaptionUntilSet)
 {
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Form->Button2->Handle());
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Vcl::WidgetOf(*Form->Button2));
     ASSERT_NE(button, nullptr);
     Form->Button2->SetCaption(">>>>>");
     EXPECT_EQ(NameOf(button), ">>>>>");
@@ -96,13 +97,13 @@ TEST_F(TForm1Test, AButtonsAccessibleNameFollowsItsCaptionUntilSet)
 // delivers them.
 class TKeyboardTest : public TActiveFormTest {
 protected:
-    QWindow* Window() const { return Form->Handle()->windowHandle(); }
+    QWindow* Window() const { return Vcl::WidgetOf(*Form)->windowHandle(); }
 
     void TabTo(const Vcl::TWinControl* control)
     {
-        for (int presses = 0; presses < 5 && QApplication::focusWidget() != control->Handle(); ++presses)
+        for (int presses = 0; presses < 5 && QApplication::focusWidget() != Vcl::WidgetOf(*control); ++presses)
             QTest::keyClick(Window(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), control->Handle()) << control->Name() << " not reached by Tab";
+        ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*control)) << control->Name() << " not reached by Tab";
     }
 
 };
@@ -167,7 +168,7 @@ TEST_P(TPressKeyTest, GenerisiDrawsOnceWhenTheKeyIsLetGo)
     EXPECT_EQ(row[0], (TRun{0, 40, 0xFFFFFF}));
     EXPECT_EQ(row[1], (TRun{40, 44, 0x000000}));
     EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
-    EXPECT_EQ(QApplication::focusWidget(), Form->Button1->Handle()) << "the key moves no focus";
+    EXPECT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Button1)) << "the key moves no focus";
 }
 
 TEST_P(TPressKeyTest, TheScrollButtonStartsAndStopsTheTimer)
@@ -214,7 +215,7 @@ TEST_F(TKeyboardTest, ReturnInAFieldPressesNoButton)
         TabTo(field);
         QTest::keyClick(Window(), Qt::Key_Return);
         QTest::keyClick(Window(), Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(QApplication::focusWidget(), field->Handle());
+        EXPECT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*field));
     }
     EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
     EXPECT_EQ(Form->Edit2->Text(), "01234567890");

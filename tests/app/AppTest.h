@@ -3,9 +3,10 @@
 // runs of one colour in canvas pixels.
 
 #include "vcl/qt/edit/EditWidget.h"
+#include "vcl/qt/Peers.h"
 #include "barcode/Scrolling.h"
-#include "vcl/qt/application/Application.h"
-#include "vcl/qt/application/FormResource.h"
+#include "vcl/components/Application.h"
+#include "vcl/components/FormResource.h"
 #include "app/Unit1.h"
 #include "vcl/qt/surface/WindowSurface.h"
 #include "tests/support/PixelRuns.h"
@@ -85,7 +86,7 @@ inline std::string RealLayout()
 }
 
 // The window behind a field, for what only it can tell: caret, selection, view.
-inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*edit.Handle()); }
+inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*Vcl::WidgetOf(edit)); }
 
 class TForm1Test : public ::testing::Test {
 protected:
@@ -102,7 +103,7 @@ protected:
         Barcode::StartX = 0;
     }
 
-    Vcl::TWindowSurface& Surface() { return Form->Surface(); }
+    Vcl::TWindowSurface& Surface() { return Vcl::SurfaceOf(*Form); }
     std::vector<TRun> Row(int y, int to = 600) { return SurfaceRuns(Surface(), y, to); }
 
     std::unique_ptr<TForm1> Form;
@@ -117,9 +118,9 @@ protected:
     {
         TForm1Test::SetUp();
         Form->Show();
-        Form->Handle()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
-        Form->Edit1->Handle()->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), Form->Edit1->Handle());
+        Vcl::WidgetOf(*Form)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Vcl::WidgetOf(*Form)));
+        Vcl::WidgetOf(*Form->Edit1)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Edit1));
     }
 };

@@ -4,6 +4,7 @@
 // whatever its text begins with.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 #include "vcl/qt/edit/EditHistory.h"
 #include "vcl/qt/edit/TextBoundaries.h"
 
@@ -25,7 +26,7 @@ namespace {
 class TEditTest : public TActiveFormTest {
 protected:
     Vcl::TEditWidget& Field() { return EditWidget(*Form->Edit1); }
-    QWidget* Handle() { return Form->Edit1->Handle(); }
+    QWidget* Handle() { return Vcl::WidgetOf(*Form->Edit1); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(Handle(), key, modifiers);
@@ -172,14 +173,14 @@ TEST_P(TRightToLeftTest, DigitsFieldStartingWithTheLetterStaysLeftToRight)
         edit.SetText(GetParam().Letter + digits);
     } else {
         edit.SetText("");
-        QTest::sendKeyEvent(QTest::Click, edit.Handle(), Qt::Key_unknown, QString::fromUtf8(GetParam().Letter),
+        QTest::sendKeyEvent(QTest::Click, Vcl::WidgetOf(edit), Qt::Key_unknown, QString::fromUtf8(GetParam().Letter),
                             Qt::NoModifier);
-        QTest::keyClicks(edit.Handle(), QString::fromStdString(digits));
+        QTest::keyClicks(Vcl::WidgetOf(edit), QString::fromStdString(digits));
     }
     ASSERT_EQ(edit.Text(), GetParam().Letter + digits);
 
     // Laid out right to left the text would stand at the field's right end.
-    const std::vector<int> ink = InkColumns(edit.Handle());
+    const std::vector<int> ink = InkColumns(Vcl::WidgetOf(edit));
     ASSERT_FALSE(ink.empty());
     EXPECT_LE(ink.front(), 12) << "ink starts at the left";
     EXPECT_LT(ink.back(), edit.Width() / 2) << "nothing is pushed to the right";
@@ -188,14 +189,14 @@ TEST_P(TRightToLeftTest, DigitsFieldStartingWithTheLetterStaysLeftToRight)
 
     // A letter typed next is the paragraph's own direction: it follows the
     // right-to-left letter on its right, where right to left it would go left.
-    QTest::keyClick(edit.Handle(), Qt::Key_Home);
-    QTest::keyClick(edit.Handle(), Qt::Key_Right);
-    QTest::keyClicks(edit.Handle(), "x");
+    QTest::keyClick(Vcl::WidgetOf(edit), Qt::Key_Home);
+    QTest::keyClick(Vcl::WidgetOf(edit), Qt::Key_Right);
+    QTest::keyClicks(Vcl::WidgetOf(edit), "x");
     ASSERT_EQ(edit.Text(), GetParam().Letter + ("x" + digits));
     EXPECT_GE(field.CharacterRect(1).left(), field.CharacterRect(0).right()) << "x right of the letter";
     EXPECT_LE(field.CharacterRect(0).left(), 8) << "the letter at the left";
 
-    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
     EXPECT_EQ(Form->Edit1->Text(), "111") << "the letter ends the encoding at once";
 }
 
@@ -404,12 +405,12 @@ TEST_F(TEditTest, AssistiveTechnologyReadsAndEditsTheText)
 
 TEST_F(TEditTest, TabbingIntoAFieldSelectsItsText)
 {
-    QTest::keyClick(Form->Handle()->windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(Form->Handle()->windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(Form->Handle()->windowHandle(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Form->Edit2->Handle());
+    QTest::keyClick(Vcl::WidgetOf(*Form)->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(Vcl::WidgetOf(*Form)->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(Vcl::WidgetOf(*Form)->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Edit2));
     EXPECT_EQ(EditWidget(*Form->Edit2).SelectedText(), "01234567890");
-    QTest::keyClicks(Form->Edit2->Handle(), "7");
+    QTest::keyClicks(Vcl::WidgetOf(*Form->Edit2), "7");
     EXPECT_EQ(Form->Edit2->Text(), "7") << "typing replaces it";
 }
 

@@ -2,6 +2,7 @@
 // message box and the event loop goes on delivering events.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -14,14 +15,14 @@ namespace {
 TEST_F(TForm1Test, ExceptionFromClickIsShownAndTheLoopGoesOn)
 {
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     Form->Button1->SetOnClick([](Vcl::TObject*) { throw Vcl::Exception("cannot draw"); });
     Form->Button3->SetOnClick([](Vcl::TObject*) { throw std::runtime_error("cannot encode"); });
 
     QEventLoop loop;
     bool wentOn = false;
-    QTimer::singleShot(0, [&] { QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton); });
-    QTimer::singleShot(0, [&] { QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton); });
     QTimer::singleShot(20, [&] {
         wentOn = true;
         loop.quit();

@@ -2,6 +2,7 @@
 // to the fields and to the pixels of the window surface.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 #include "tests/support/LayoutText.h"
 
 #include <QApplication>
@@ -37,13 +38,13 @@ const std::vector<TRun> InitialDrawing{
 
 const std::vector<TRun> NothingDrawn{{0, 600, Undrawn}};
 
-QRect Geometry(const Vcl::TControl* control) { return control->Handle()->geometry(); }
+QRect Geometry(const Vcl::TControl* control) { return Vcl::WidgetOf(*control)->geometry(); }
 
 TEST_F(TForm1Test, LayoutGivesTheStartUpState)
 {
     EXPECT_EQ(Form->Name(), "Form1");
     EXPECT_EQ(Form->Caption(), "Form1");
-    EXPECT_EQ(Form->Handle()->windowTitle(), "Form1");
+    EXPECT_EQ(Vcl::WidgetOf(*Form)->windowTitle(), "Form1");
     EXPECT_EQ(Form->Edit2->Text(), "01234567890");
     EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
     EXPECT_EQ(Form->Button1->Caption(), "Generisi");
@@ -83,9 +84,9 @@ TEST_F(TForm1Test, LayoutGivesTheWindowItsMenuWithItsItemsDisabled)
 TEST_F(TForm1Test, RightClickShowsTheMenuUntilTheMenuIsDestroyed)
 {
     Form->Show();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(600, 500), Form->Handle()->mapToGlobal(QPoint(600, 500)));
-    QApplication::sendEvent(Form->Handle(), &click);
-    QMenu* menu = Form->PopupMenu1->Handle();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(600, 500), Vcl::WidgetOf(*Form)->mapToGlobal(QPoint(600, 500)));
+    QApplication::sendEvent(Vcl::WidgetOf(*Form), &click);
+    QMenu* menu = Vcl::MenuOf(*Form->PopupMenu1);
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 
@@ -93,7 +94,7 @@ TEST_F(TForm1Test, RightClickShowsTheMenuUntilTheMenuIsDestroyed)
     delete std::exchange(Form->PopupMenu1, nullptr);
     EXPECT_EQ(Form->PopupMenu(), nullptr);
     EXPECT_EQ(copy->Menu(), nullptr);
-    QApplication::sendEvent(Form->Handle(), &click);
+    QApplication::sendEvent(Vcl::WidgetOf(*Form), &click);
     copy->SetEnabled(true);
     copy->Click();   // copies, menu or not
 }
@@ -119,7 +120,7 @@ TEST_F(TForm1Test, LayoutPlacesWindowAndControls)
     EXPECT_EQ(Form->Width(), form.Width);
     EXPECT_EQ(Form->Height(), form.Height);
     // No window manager here, so no frame: the client area is the outer size.
-    EXPECT_EQ(Form->Handle()->size(), QSize(form.Width, form.Height));
+    EXPECT_EQ(Vcl::WidgetOf(*Form)->size(), QSize(form.Width, form.Height));
     EXPECT_EQ(Surface().Width(), form.Width);
     EXPECT_EQ(Surface().Height(), form.Height);
 
@@ -138,15 +139,15 @@ TEST_F(TForm1Test, ControlsUseTheirOwnSansSerifFontAndTheFormThePaletteButtonFac
          std::vector<Vcl::TWinControl*>{Form->Edit1, Form->Button1, Form->Button2, Form->Edit2, Form->Button3}) {
         SCOPED_TRACE(control->Name());
         EXPECT_FALSE(control->ParentFont());
-        const QFont font = control->Handle()->font();
+        const QFont font = Vcl::WidgetOf(*control)->font();
         EXPECT_EQ(font.pixelSize(), 32);
         EXPECT_EQ(font.styleHint(), QFont::SansSerif);
         EXPECT_FALSE(font.bold());
     }
     EXPECT_EQ(Form->Font().Height(), -11);
-    EXPECT_EQ(Form->Handle()->font().pixelSize(), 11);
-    EXPECT_EQ(Form->Handle()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-    EXPECT_TRUE(Form->Handle()->autoFillBackground());
+    EXPECT_EQ(Vcl::WidgetOf(*Form)->font().pixelSize(), 11);
+    EXPECT_EQ(Vcl::WidgetOf(*Form)->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(Vcl::WidgetOf(*Form)->autoFillBackground());
 }
 
 TEST_F(TForm1Test, GenerisiDrawsTheInitialPatternAtZero)
@@ -231,8 +232,8 @@ TEST_F(TForm1Test, DrawingSurvivesResizeAndTheSurfaceGrows)
 {
     Form->Button1->Click();
     const QSize drawnAt = Surface().Image().size();
-    Form->Handle()->resize(100, 300);
-    Form->Handle()->resize(1400, 700);
+    Vcl::WidgetOf(*Form)->resize(100, 300);
+    Vcl::WidgetOf(*Form)->resize(1400, 700);
     EXPECT_EQ(Row(300), InitialDrawing) << "a resize keeps what was drawn";
 
     Form->Canvas().Brush().SetColor(Aqua);
@@ -266,10 +267,10 @@ protected:
 bool ShowAndRecordPaints(TForm1& form, TPaintRecorder& recorder)
 {
     form.Show();
-    if (!QTest::qWaitForWindowExposed(form.Handle()))
+    if (!QTest::qWaitForWindowExposed(Vcl::WidgetOf(form)))
         return false;
     QCoreApplication::processEvents();
-    form.Handle()->installEventFilter(&recorder);
+    Vcl::WidgetOf(form)->installEventFilter(&recorder);
     return true;
 }
 
@@ -283,7 +284,7 @@ TEST_F(TForm1Test, EachRectangleRepaintsOnlyItsOwnArea)
     Form->Canvas().Rectangle(10, 200, 30, 400);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.Painted.empty(), 2000);
     EXPECT_EQ(recorder.Painted, std::vector<QRect>{QRect(10, 200, 20, 200)});
-    const QImage shown = Form->Handle()->grab(QRect(0, 0, 40, 410)).toImage();
+    const QImage shown = Vcl::WidgetOf(*Form)->grab(QRect(0, 0, 40, 410)).toImage();
     const int scale = Surface().Scale();
     EXPECT_EQ(ColorOf(shown.pixel(15 * scale, 300 * scale)), Aqua) << "the paint handler shows the surface";
     EXPECT_NE(ColorOf(shown.pixel(5 * scale, 300 * scale)), Aqua);
@@ -308,10 +309,10 @@ TEST_F(TForm1Test, RectanglesDrawnTogetherRepaintOnceTheirUnionAlsoAfterTheWindo
     // Drawn just before the window hides: whatever became of that repaint,
     // a draw once it shows again must still reach the screen.
     canvas.Rectangle(100, 200, 110, 300);
-    Form->Handle()->hide();
+    Vcl::WidgetOf(*Form)->hide();
     QCoreApplication::processEvents();
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     QCoreApplication::processEvents();
     recorder.Regions.clear();
     canvas.Brush().SetColor(Black);
@@ -319,7 +320,7 @@ TEST_F(TForm1Test, RectanglesDrawnTogetherRepaintOnceTheirUnionAlsoAfterTheWindo
     canvas.Rectangle(120, 200, 130, 300);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.Regions.empty(), 2000);
     EXPECT_TRUE(recorder.Regions.front().contains(QRect(120, 200, 10, 100)));
-    const QImage shown = Form->Handle()->grab(QRect(0, 0, 140, 310)).toImage();
+    const QImage shown = Vcl::WidgetOf(*Form)->grab(QRect(0, 0, 140, 310)).toImage();
     const int scale = Surface().Scale();
     EXPECT_EQ(ColorOf(shown.pixel(125 * scale, 250 * scale)), Black);
     EXPECT_EQ(ColorOf(shown.pixel(105 * scale, 250 * scale)), Aqua);
@@ -342,7 +343,7 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndForgetsWhatAShrunkWindowNoLong
     // Widths of one to six pixels, gaps between them and a rectangle outlined
     // in another colour: what the window shows must be the surface, pixel
     // for pixel, with the background wherever nothing was drawn.
-    const QSize laidOut = Form->Handle()->size();
+    const QSize laidOut = Vcl::WidgetOf(*Form)->size();
     Vcl::TCanvas& canvas = Form->Canvas();
     int x = 5;
     for (int width = 1; width <= 6; ++width) {
@@ -362,35 +363,35 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndForgetsWhatAShrunkWindowNoLong
         {69, 70, Black},    {70, 80, Undrawn},
     };
     ASSERT_EQ(Row(300, 80), expected) << "the surface itself";
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), expected);
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 260, 80)[13], (TRun{60, 70, Black})) << "the top edge";
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 249, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 300, 80), expected);
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 260, 80)[13], (TRun{60, 70, Black})) << "the top edge";
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 249, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
 
-    Form->Handle()->resize(20, 300);
+    Vcl::WidgetOf(*Form)->resize(20, 300);
     std::vector<TRun> narrowed(expected.begin(), expected.begin() + 7);
     narrowed.push_back({17, 20, Black});
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 20), narrowed);
-    Form->Handle()->resize(laidOut);
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 299, 20), narrowed);
+    Vcl::WidgetOf(*Form)->resize(laidOut);
     std::vector<TRun> kept = narrowed;
     kept.push_back({20, 80, Undrawn});
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 299, 80), kept) << "a resize keeps what the window still covered";
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 299, 80), kept) << "a resize keeps what the window still covered";
     EXPECT_EQ(Row(299, 80), kept) << "the surface itself";
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 300, 80), (std::vector<TRun>{{0, 80, Undrawn}}))
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 300, 80), (std::vector<TRun>{{0, 80, Undrawn}}))
         << "rows the shrunk window no longer covered show the background again";
-    EXPECT_EQ(ShownRuns(*Form->Handle(), 500, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 500, 80), (std::vector<TRun>{{0, 80, Undrawn}}));
 }
 
 TEST_F(TForm1Test, FocusMovesInTabOrder)
 {
     Form->Show();
-    Form->Handle()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Handle()));
-    Form->Edit1->Handle()->setFocus();
+    Vcl::WidgetOf(*Form)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Vcl::WidgetOf(*Form)));
+    Vcl::WidgetOf(*Form->Edit1)->setFocus();
     const std::vector<Vcl::TWinControl*> expected{Form->Button1, Form->Button2, Form->Edit2, Form->Button3,
                                                   Form->Edit1};
     for (const Vcl::TWinControl* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();
+        EXPECT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*next)) << "expected " << next->Name();
     }
 }
 
@@ -400,10 +401,10 @@ TEST_F(TForm1Test, FieldsKeepTextsLongerThanQtsDefaultLimit)
     Form->Edit1->SetText(longText);
     EXPECT_EQ(Form->Edit1->Text(), longText);
 
-    Form->Edit2->Handle()->setFocus();
+    Vcl::WidgetOf(*Form->Edit2)->setFocus();
     Form->Edit2->SetText(std::string(33000, '7'));
-    QTest::keyClick(Form->Edit2->Handle(), Qt::Key_End);
-    QTest::keyClicks(Form->Edit2->Handle(), "12");
+    QTest::keyClick(Vcl::WidgetOf(*Form->Edit2), Qt::Key_End);
+    QTest::keyClicks(Vcl::WidgetOf(*Form->Edit2), "12");
     EXPECT_EQ(Form->Edit2->Text().size(), 33002u) << "typing goes on past 32767 characters";
 }
 
@@ -420,8 +421,8 @@ TEST_F(TForm1Test, FieldTextIsUtf8)
 TEST_F(TForm1Test, RealMouseClickReachesTheHandler)
 {
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
-    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
     EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
 }
 

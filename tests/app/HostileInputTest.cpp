@@ -4,6 +4,7 @@
 // the pixels that the same actions give on ordinary input.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 #include "barcode/Encoder.h"
 #include "vcl/qt/QtBridge.h"
 #include "barcode/Renderer.h"
@@ -45,7 +46,7 @@ std::string PseudoRandomText(std::size_t size, std::string_view alphabet, std::u
 void Paste(const Vcl::TEdit& edit, const std::string& text)
 {
     QGuiApplication::clipboard()->setText(Vcl::ToQString(text));
-    QWidget* field = edit.Handle();
+    QWidget* field = Vcl::WidgetOf(edit);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -78,14 +79,14 @@ std::vector<TRun> SurfaceRunsWhere(const Vcl::TWindowSurface& surface, int y, co
 TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Characters)
 {
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     const std::string pattern = PseudoRandomText(std::size_t{1} << 20, "1234", 1);
     Paste(*Form->Edit1, pattern);
     const std::string kept = Form->Edit1->Text();
     ASSERT_EQ(kept.size(), pattern.size());
     EXPECT_TRUE(kept == pattern) << "the pasted text is kept whole";
 
-    QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton);
     const int width = Form->Width();
     Vcl::TBitmapDevice fresh(width, Barcode::BandBottom, Undrawn);
     Vcl::TCanvas canvas(fresh);
@@ -108,7 +109,7 @@ class TPastedDigitsTest : public TForm1Test, public ::testing::WithParamInterfac
 TEST_P(TPastedDigitsTest, MebibytePastedIntoTheDigitsFieldIsKeptAndEncodesItsLeadingDigits)
 {
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     const TPastedDigits& pasted = GetParam();
     const std::size_t size = std::size_t{1} << 20;
     const std::string digits = pasted.Leading + PseudoRandomText(size - pasted.Leading.size(), "0123456789", 2);
@@ -117,7 +118,7 @@ TEST_P(TPastedDigitsTest, MebibytePastedIntoTheDigitsFieldIsKeptAndEncodesItsLea
     ASSERT_EQ(kept.size(), size);
     EXPECT_TRUE(kept == digits) << "the pasted text is kept whole";
 
-    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
     EXPECT_EQ(Form->Edit1->Text(), pasted.Encoded);
     EXPECT_TRUE(Form->Edit2->Text() == digits);
 }
@@ -186,7 +187,7 @@ protected:
         const TForeignEntry& param = GetParam();
         const std::string character(param.Character.Utf8);
         const std::string whole = before + character + after;
-        QWidget* field = edit.Handle();
+        QWidget* field = Vcl::WidgetOf(edit);
         switch (param.Entry) {
         case TEntry::Set:
             edit.SetText(whole);
@@ -213,7 +214,7 @@ TEST_P(TForeignCharacterTest, EndsTheEncodingOfTheDigitsField)
 {
     const std::string text = Enter(*Form->Edit2, "01234", "56789");
     ASSERT_EQ(Form->Edit2->Text(), text) << "the field holds the character";
-    QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
     EXPECT_EQ(Form->Edit1->Text(), "11132112221212214111132") << "five digits, no centre guard";
 }
 
@@ -221,7 +222,7 @@ TEST_P(TForeignCharacterTest, EndsThePatternOfThePatternField)
 {
     const std::string text = Enter(*Form->Edit1, "1112", "3234");
     ASSERT_EQ(Form->Edit1->Text(), text) << "the field holds the character";
-    QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+    QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton);
     const std::vector<TRun> fourElements{
         {0, 40, White}, {40, 44, Black}, {44, 48, White}, {48, 52, Black}, {52, 60, White}, {60, 600, Undrawn}};
     for (const int y : BandRows)
@@ -315,7 +316,7 @@ struct TModel {
 TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
 {
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
 
     TModel model;
     model.Edit1 = Form->Edit1->Text();
@@ -349,16 +350,16 @@ TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
     for (int event = 1; event <= Events; ++event) {
         switch (random() % 16) {
         case 0: case 1: case 2: case 3:
-            QTest::mouseClick(Form->Button1->Handle(), Qt::LeftButton);
+            QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton);
             model.Draw();
             break;
         case 4: case 5:
-            QTest::mouseClick(Form->Button2->Handle(), Qt::LeftButton);
+            QTest::mouseClick(Vcl::WidgetOf(*Form->Button2), Qt::LeftButton);
             ++presses;
             model.Toggle();
             break;
         case 6: case 7:
-            QTest::mouseClick(Form->Button3->Handle(), Qt::LeftButton);
+            QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
             model.Edit1 = Barcode::EncodeDigits(model.Edit2);
             break;
         case 8: case 9: case 10: case 11: case 12:
@@ -367,7 +368,7 @@ TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
                 Form->Timer1->Timer();
             break;
         case 13: {
-            QWidget* field = Form->Edit2->Handle();
+            QWidget* field = Vcl::WidgetOf(*Form->Edit2);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(field, Qt::Key_Backspace);
             model.Edit2 = PseudoRandomText(random() % 16, "0123456789x", static_cast<std::uint32_t>(random()));

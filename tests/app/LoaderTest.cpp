@@ -4,8 +4,9 @@
 // without a window in tests/vcl/FormReaderTest.cpp.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
-#include "vcl/qt/application/ClassRegistry.h"
+#include "vcl/components/ClassRegistry.h"
 #include "vcl/core/FormReader.h"
 #include "tests/support/LayoutText.h"
 
@@ -92,8 +93,8 @@ TEST_F(TForm1Test, LayoutValuesReachTheComponents)
     Load(fresh, layout);
     EXPECT_EQ(fresh.Timer1->Interval(), 45);
     EXPECT_EQ(fresh.Button1->Caption(), "Crtaj \xC4\x8C");
-    EXPECT_TRUE(fresh.Edit2->Handle()->font().bold());
-    EXPECT_FALSE(fresh.Edit1->Handle()->font().bold());
+    EXPECT_TRUE(Vcl::WidgetOf(*fresh.Edit2)->font().bold());
+    EXPECT_FALSE(Vcl::WidgetOf(*fresh.Edit1)->font().bold());
     EXPECT_EQ(fresh.Edit2->AccessibleName(), "Cifre \xC4\x8C");
     EXPECT_EQ(fresh.Button1->AccessibleName(), "Crtaj");
     EXPECT_EQ(fresh.Button1->AccessibleDescription(), "") << "the description comes from the layout alone";
@@ -159,12 +160,12 @@ TEST_P(TFontOrderTest, FieldShowsTheFontTheLayoutEndsWith)
     EXPECT_EQ(fresh.Edit2->ParentFont(), order.ParentFont);
     EXPECT_EQ(fresh.Edit2->Font().Height(), -order.PixelSize);
     EXPECT_EQ(fresh.Edit2->Font().Style() == Vcl::fsBold, order.Bold);
-    const QFont shown = fresh.Edit2->Handle()->font();
+    const QFont shown = Vcl::WidgetOf(*fresh.Edit2)->font();
     EXPECT_EQ(shown.pixelSize(), order.PixelSize);
     EXPECT_EQ(shown.bold(), order.Bold);
     EXPECT_EQ(shown.styleHint(), QFont::SansSerif);
-    EXPECT_EQ(fresh.Edit1->Handle()->font().pixelSize(), 32) << "the other fields keep their own";
-    EXPECT_EQ(fresh.Handle()->font().pixelSize(), 15);
+    EXPECT_EQ(Vcl::WidgetOf(*fresh.Edit1)->font().pixelSize(), 32) << "the other fields keep their own";
+    EXPECT_EQ(Vcl::WidgetOf(fresh)->font().pixelSize(), 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TFontOrderTest, ::testing::ValuesIn(FontOrders),
@@ -198,10 +199,10 @@ TEST_F(TForm1Test, LoadingGivesEachWindowItsFontOnce)
          std::vector<Vcl::TWinControl*>{fresh.Edit1, fresh.Button1, fresh.Button2, fresh.Edit2, fresh.Button3}) {
         SCOPED_TRACE(control->Name());
         // One for taking the form's font on joining it, one for its own.
-        EXPECT_LE(counter.Counts[control->Handle()], 2);
-        EXPECT_EQ(control->Handle()->font().pixelSize(), 32);
+        EXPECT_LE(counter.Counts[Vcl::WidgetOf(*control)], 2);
+        EXPECT_EQ(Vcl::WidgetOf(*control)->font().pixelSize(), 32);
     }
-    EXPECT_EQ(counter.Counts[fresh.Handle()], 0) << "the form was created with the layout's font";
+    EXPECT_EQ(counter.Counts[Vcl::WidgetOf(fresh)], 0) << "the form was created with the layout's font";
 }
 
 TEST_F(TForm1Test, LayoutFieldTextShowsFromItsBeginning)
@@ -241,7 +242,7 @@ TEST_F(TForm1Test, TabOrderSetByTheProgramReordersTheFocusChain)
     const std::vector<Vcl::TWinControl*> expected{Form->Edit1, Form->Button1, Form->Edit2, Form->Button3,
                                                   Form->Button2, Form->Edit1};
     for (std::size_t i = 1; i < expected.size(); ++i)
-        EXPECT_EQ(NextTabStop(expected[i - 1]->Handle()), expected[i]->Handle()) << "after " << expected[i - 1]->Name();
+        EXPECT_EQ(NextTabStop(Vcl::WidgetOf(*expected[i - 1])), Vcl::WidgetOf(*expected[i])) << "after " << expected[i - 1]->Name();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its range StartX holds while the draws go on, wholly clipped.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -47,7 +48,7 @@ TEST_F(TForm1Test, HundredThousandTicksLeaveResidentMemoryFlat)
     if (Sanitized)
         GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose; its leak check runs instead";
     Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     // Each run starts over at x 500 so that most frames are really painted
     // and repainted, not clipped away.
     const auto run = [&](int ticks) {

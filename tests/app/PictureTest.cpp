@@ -3,6 +3,7 @@
 // that fail without losing the file that was there.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,7 +72,7 @@ protected:
         // Polls for as long as the form lives: the dialog may take a while to
         // come up, and while its folder still loads it may let an answer go
         // unheard, so one still up after a while is answered again.
-        auto* timer = new QTimer(Form->Handle());
+        auto* timer = new QTimer(Vcl::WidgetOf(*Form));
         struct TSeen {
             QPointer<QWidget> Modal;
             int Ticks = 0;

@@ -4,6 +4,7 @@
 // from the screen the way that platform shows it.
 
 #include "tests/app/AppTest.h"
+#include "vcl/qt/Peers.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -48,10 +49,10 @@ bool PresentsOnThisScreen(QWidget& window)
 // surface over the window's background; empty when there is none.
 std::string ScreenMismatch(TForm1& form)
 {
-    QWidget& window = *form.Handle();
+    QWidget& window = *Vcl::WidgetOf(form);
     const QImage screen = ScreenOf(window);
-    const QImage& image = form.Surface().Image();
-    const int scale = form.Surface().Scale();
+    const QImage& image = Vcl::SurfaceOf(form).Image();
+    const int scale = Vcl::SurfaceOf(form).Scale();
     const int depth = window.screen()->depth();
     const QRgb background = AsShown(window.palette().color(QPalette::Window).rgb(), depth);
     const QSize device = window.size() * scale;
@@ -82,7 +83,7 @@ protected:
     {
         TForm1Test::SetUp();
         Form->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Handle()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     }
 
     // Lets the event loop take its turns until the screen shows the surface.
@@ -110,7 +111,7 @@ TEST_F(TScreenTest, DrawingAndEveryScrollStepShowExactly)
 {
     // Only on X11 does the surface go to the screen by itself.
     Form->Button1Click(Form.get());
-    EXPECT_EQ(Surface().PresentsItself(), PresentsOnThisScreen(*Form->Handle()));
+    EXPECT_EQ(Surface().PresentsItself(), PresentsOnThisScreen(*Vcl::WidgetOf(*Form)));
     EXPECT_TRUE(ScreenShowsSurface()) << "after \"Generisi\"";
 
     Form->Button2Click(Form.get());
@@ -139,19 +140,19 @@ TEST_F(TScreenTest, ScrollingOffTheLeftEdgeShowsExactly)
 
 TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
 {
-    QWidget& button = *Form->Button1->Handle();
+    QWidget& button = *Vcl::WidgetOf(*Form->Button1);
     const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
     const int scale = Surface().Scale();
     const QRect device(inside.topLeft() * scale, inside.size() * scale);
-    const QImage before = ScreenOf(*Form->Handle()).copy(device);
+    const QImage before = ScreenOf(*Vcl::WidgetOf(*Form)).copy(device);
 
     Vcl::TCanvas& canvas = Form->Canvas();
     canvas.Pen().SetColor(Red);
     canvas.Brush().SetColor(Red);
     canvas.Rectangle(0, 0, 1045, 644);
     EXPECT_TRUE(ScreenShowsSurface());
-    EXPECT_EQ(ScreenOf(*Form->Handle()).copy(device), before) << "the button's face was drawn over";
-    EXPECT_EQ(ScreenOf(*Form->Handle()).pixel(QPoint(1040, 30) * scale) & 0xFFFFFF, 0xFF0000u)
+    EXPECT_EQ(ScreenOf(*Vcl::WidgetOf(*Form)).copy(device), before) << "the button's face was drawn over";
+    EXPECT_EQ(ScreenOf(*Vcl::WidgetOf(*Form)).pixel(QPoint(1040, 30) * scale) & 0xFFFFFF, 0xFF0000u)
         << "beside the buttons the form shows the drawing";
 }
 
@@ -159,11 +160,11 @@ TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
 // and where a control was, once it has moved or been hidden.
 TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
 {
-    QWidget& button = *Form->Button2->Handle();
+    QWidget& button = *Vcl::WidgetOf(*Form->Button2);
     const int scale = Surface().Scale();
     const auto faceOnScreen = [&] {
         const QRect inside = button.geometry().adjusted(4, 4, -4, -4);
-        return ScreenOf(*Form->Handle()).copy(QRect(inside.topLeft() * scale, inside.size() * scale));
+        return ScreenOf(*Vcl::WidgetOf(*Form)).copy(QRect(inside.topLeft() * scale, inside.size() * scale));
     };
     const QImage face = faceOnScreen();
     // The caption's dark pixels show that this is the button and not the form.
@@ -185,7 +186,7 @@ TEST_F(TScreenTest, DrawingFollowsControlsThatMoveOrHide)
     const auto screenShows = [&](QPoint at) {
         for (int turn = 0; turn < 100; ++turn) {
             QCoreApplication::processEvents();
-            if ((ScreenOf(*Form->Handle()).pixel(at * scale) & 0xFFFFFF) == 0xFF0000u)
+            if ((ScreenOf(*Vcl::WidgetOf(*Form)).pixel(at * scale) & 0xFFFFFF) == 0xFF0000u)
                 return true;
             QTest::qWait(20);
         }
@@ -205,7 +206,7 @@ TEST_F(TScreenTest, ANewFormColourShowsWhereNothingWasDrawn)
     Form->Button1Click(Form.get());
     ASSERT_TRUE(ScreenShowsSurface());
     Form->SetColor(0x00C000);
-    EXPECT_EQ(Form->Handle()->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0x00C000u);
+    EXPECT_EQ(Vcl::WidgetOf(*Form)->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0x00C000u);
     EXPECT_TRUE(ScreenShowsSurface());
 }
 
@@ -213,7 +214,7 @@ TEST_F(TScreenTest, ANewFormColourShowsWhereNothingWasDrawn)
 // among the form's children as the form's canvas, beside the controls.
 TEST_F(TScreenTest, TheDrawingsOwnWindowIsTheFormsCanvasToAssistiveTechnology)
 {
-    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(Form->Handle());
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(Vcl::WidgetOf(*Form));
     ASSERT_NE(form, nullptr);
     int canvases = 0;
     int canvasWindows = 0;
@@ -223,7 +224,7 @@ TEST_F(TScreenTest, TheDrawingsOwnWindowIsTheFormsCanvasToAssistiveTechnology)
         canvases += child->role() == QAccessible::Canvas ? 1 : 0;
         canvasWindows += dynamic_cast<Vcl::TCanvasWindow*>(child->object()) != nullptr ? 1 : 0;
     }
-    EXPECT_EQ(canvasWindows, PresentsOnThisScreen(*Form->Handle()) ? 1 : 0);
+    EXPECT_EQ(canvasWindows, PresentsOnThisScreen(*Vcl::WidgetOf(*Form)) ? 1 : 0);
     EXPECT_EQ(canvases, canvasWindows) << "the drawing's window shown as something other than a canvas";
 }
 
@@ -231,11 +232,11 @@ TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)
 {
     Form->Button1Click(Form.get());
     ASSERT_TRUE(ScreenShowsSurface());
-    Form->Handle()->resize(1045, 300);
+    Vcl::WidgetOf(*Form)->resize(1045, 300);
     Form->Button3Click(Form.get());
     Form->Button1Click(Form.get());
     ASSERT_TRUE(ScreenShowsSurface());
-    Form->Handle()->resize(1045, 644);
+    Vcl::WidgetOf(*Form)->resize(1045, 644);
     ASSERT_TRUE(ScreenShowsSurface());
     EXPECT_EQ(Row(300, 400), (std::vector<TRun>{{0, 400, Undrawn}}));
     EXPECT_EQ(Row(299, 400).back(), (TRun{380, 400, Undrawn}));

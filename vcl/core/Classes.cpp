@@ -23,6 +23,12 @@ TComponent::TComponent(TComponent* owner) : Owner_(owner)
 TComponent::~TComponent()
 {
     DestroyComponents();
+    while (!FreeNotifies_.empty()) {
+        TComponent* other = FreeNotifies_.back();
+        FreeNotifies_.pop_back();
+        std::erase(other->FreeNotifies_, this);
+        other->Notification(this, TOperation::opRemove);
+    }
     if (Owner_) {
         auto& siblings = Owner_->Components_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -39,6 +45,24 @@ void TComponent::DestroyComponents()
         Notification(component, TOperation::opRemove);
         delete component;
     }
+}
+
+void TComponent::FreeNotification(TComponent* component)
+{
+    if (!component || component == this)
+        return;
+    if (std::find(FreeNotifies_.begin(), FreeNotifies_.end(), component) == FreeNotifies_.end()) {
+        FreeNotifies_.push_back(component);
+        component->FreeNotifies_.push_back(this);
+    }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component)
+{
+    if (!component)
+        return;
+    std::erase(FreeNotifies_, component);
+    std::erase(component->FreeNotifies_, this);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const

@@ -53,6 +53,13 @@ public:
     // components so far.
     virtual bool CanHold(const TClassInfo& /*child*/) const { return false; }
 
+    // Tells `component` through Notification(this, opRemove) when this one is
+    // destroyed, as its owner is told: for components that refer to one they
+    // do not own (a control to its popup menu). It works both ways, so either
+    // may go first.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
     TComponentState ComponentState() const { return ComponentState_; }
     bool IsLoading() const { return (ComponentState_ & csLoading) != 0; }
 
@@ -69,7 +76,8 @@ public:
 protected:
     // Called on the owner when a component it owns joins it (before the
     // component's own constructor has run) or leaves it (once the component
-    // is no longer of its class): only the component's identity may be used.
+    // is no longer of its class), and on those FreeNotification named when
+    // the component goes: only the component's identity may be used.
     virtual void Notification(TComponent*, TOperation) {}
 
     // Destroys the owned components now, newest first. Classes whose members
@@ -81,6 +89,7 @@ private:
     TComponent* Owner_;
     TComponentState ComponentState_ = 0;
     std::vector<TComponent*> Components_;
+    std::vector<TComponent*> FreeNotifies_;
 };
 
 } // namespace Vcl

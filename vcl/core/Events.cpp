@@ -12,13 +12,17 @@ TExceptionHandler& ExceptionHandler()
     return handler;
 }
 
-int Handling = 0;
-
 } // namespace
 
 void SetExceptionHandler(TExceptionHandler handler) { ExceptionHandler() = std::move(handler); }
 
-bool HandlingException() { return Handling > 0; }
+void HandleEventException(TObject* sender)
+{
+    const TExceptionHandler& handle = ExceptionHandler();
+    if (!handle)
+        throw;
+    handle(sender);
+}
 
 void DispatchEvent(const TNotifyEvent& handler, TObject* sender)
 {
@@ -27,14 +31,7 @@ void DispatchEvent(const TNotifyEvent& handler, TObject* sender)
     try {
         handler(sender);
     } catch (...) {
-        const TExceptionHandler& handle = ExceptionHandler();
-        if (!handle)
-            throw;
-        ++Handling;
-        struct TDone {
-            ~TDone() { --Handling; }
-        } done;
-        handle(sender);
+        HandleEventException(sender);
     }
 }
 

@@ -18,8 +18,8 @@ void SetExceptionHandler(TExceptionHandler handler);
 // escaping exception goes on to the caller.
 void DispatchEvent(const TNotifyEvent& handler, TObject* sender);
 
-// True while the exception handler runs, which may be for long: showing an
-// exception is a modal message box.
-bool HandlingException();
+// Only inside a catch block: the exception being handled goes to the
+// exception handler, or on to the caller when none is installed.
+void HandleEventException(TObject* sender);
 
 } // namespace Vcl

@@ -13,4 +13,9 @@ public:
     std::string Message() const { return what(); }
 };
 
+// Only inside a catch block: the exception being handled as the user is
+// shown it. An Exception keeps its message, another standard exception gives
+// its what(), anything else an empty message.
+Exception CurrentException();
+
 } // namespace Vcl

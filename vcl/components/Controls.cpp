@@ -1,12 +1,7 @@
-#include "vcl/qt/Controls.h"
+#include "vcl/components/Controls.h"
 
-#include "vcl/qt/Menus.h"
+#include "vcl/components/Menus.h"
 #include "vcl/core/PropertyValues.h"
-#include "vcl/qt/QtBridge.h"
-
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -15,17 +10,7 @@
 
 namespace Vcl {
 
-// Widgets of child controls are children of their parent's widget too, so the
-// window system may already have destroyed this one with its parent. The
-// popup menu may go before the control does; its Lifetime says when.
-struct TControl::TWidgetHolder {
-    QPointer<QWidget> Widget;
-    QPointer<QObject> PopupMenu;
-    QMetaObject::Connection PopupRequest;
-};
-
-TControl::TControl(TComponent* owner, QWidget* widget)
-    : TComponent(owner), Widget_(std::make_unique<TWidgetHolder>(TWidgetHolder{widget, {}, {}}))
+TControl::TControl(TComponent* owner) : TComponent(owner)
 {
     Font_.OnChange = [this] {
         ParentFont_ = false;
@@ -34,33 +19,22 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     };
 }
 
-TControl::~TControl()
-{
-    delete Widget_->Widget.data();
-}
+void TControl::AttachPeer(std::unique_ptr<TControlPeer> peer) { Peer_ = std::move(peer); }
 
-QWidget* TControl::Handle() const { return Widget_->Widget.data(); }
-
-std::string TControl::AccessibleName() const
-{
-    return Handle() ? Handle()->accessibleName().toStdString() : std::string();
-}
+// The peer goes before the rest of the control, while the control it reports
+// to is still whole.
+TControl::~TControl() { Peer_.reset(); }
 
 void TControl::SetAccessibleName(const std::string& name)
 {
-    if (QWidget* widget = Handle())
-        widget->setAccessibleName(ToQString(name));
-}
-
-std::string TControl::AccessibleDescription() const
-{
-    return Handle() ? Handle()->accessibleDescription().toStdString() : std::string();
+    AccessibleName_ = name;
+    Peer_->SetAccessibleName(name);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description)
 {
-    if (QWidget* widget = Handle())
-        widget->setAccessibleDescription(ToQString(description));
+    AccessibleDescription_ = description;
+    Peer_->SetAccessibleDescription(description);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -73,26 +47,19 @@ void TControl::SetBounds(int left, int top, int width, int height)
         ApplyBounds();
 }
 
-void TControl::ApplyBounds()
-{
-    if (QWidget* widget = Handle())
-        widget->setGeometry(Left_, Top_, Width_, Height_);
-}
+void TControl::ApplyBounds() { Peer_->SetBounds(TRect{Left_, Top_, Left_ + Width_, Top_ + Height_}); }
 
-// Every font and palette a widget is given goes down to all its children and
-// is resolved again there, so each is given only when it differs from the last.
+// Every font a window is given goes down to all its children and is resolved
+// again there, so each is given only when it differs from the last.
 void TControl::ApplyFont()
 {
-    QWidget* widget = Handle();
-    if (!widget)
-        return;
     if (ParentFont_ && Parent_) {
-        // A widget that was never given a font of its own inherits already.
+        // A window that was never given a font of its own inherits already.
         if (FontShown_)
-            InheritFont(*widget);
+            Peer_->SetFont(nullptr);
         FontShown_ = false;
     } else if (!FontShown_ || !(ShownFont_ == Font_)) {
-        Vcl::ApplyFont(*widget, Font_);
+        Peer_->SetFont(&Font_);
         ShownFont_.Assign(Font_);
         FontShown_ = true;
     }
@@ -121,13 +88,11 @@ void TControl::SetParentFont(bool parentFont)
 void TControl::SetParent(TWinControl* parent)
 {
     Parent_ = parent;
-    if (QWidget* widget = Handle()) {
-        widget->setParent(parent ? parent->Handle() : nullptr);
-        if (!IsLoading()) {
-            ApplyBounds();
-            if (parent)
-                widget->show();
-        }
+    Peer_->SetParent(parent ? &parent->Peer() : nullptr);
+    if (!IsLoading()) {
+        ApplyBounds();
+        if (parent)
+            Peer_->Show();
     }
     SetParentFont(ParentFont_);
 }
@@ -138,32 +103,37 @@ void TControl::Loaded()
 {
     TComponent::Loaded();
     FollowParentFont();
-    if (QWidget* widget = Handle()) {
-        ApplyBounds();
-        ApplyFont();
-        if (Parent_)
-            widget->show();
-    }
+    ApplyBounds();
+    ApplyFont();
+    if (Parent_)
+        Peer_->Show();
 }
 
-TPopupMenu* TControl::PopupMenu() const { return Widget_->PopupMenu ? PopupMenu_ : nullptr; }
-
-// The request is tied to the menu's Lifetime, so it ends when the menu does.
 void TControl::SetPopupMenu(TPopupMenu* menu)
 {
-    QObject::disconnect(Widget_->PopupRequest);
+    if (PopupMenu_)
+        PopupMenu_->RemoveFreeNotification(this);
     PopupMenu_ = menu;
-    Widget_->PopupMenu = menu ? menu->Lifetime() : nullptr;
-    QWidget* widget = Handle();
-    if (!widget)
-        return;
-    widget->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     if (menu)
-        Widget_->PopupRequest = QObject::connect(widget, &QWidget::customContextMenuRequested, menu->Lifetime(),
-                                                 [menu, widget](const QPoint& at) {
-                                                     const QPoint screen = widget->mapToGlobal(at);
-                                                     menu->Popup(screen.x(), screen.y());
-                                                 });
+        menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == PopupMenu_)
+        PopupMenu_ = nullptr;
+}
+
+bool TControl::PopupRequested(TPoint screen)
+{
+    if (PopupMenu_) {
+        PopupMenu_->Popup(screen.X, screen.Y);
+        return true;
+    }
+    if (HasOwnPopup())
+        return false;
+    return Parent_ && Parent_->PopupRequested(screen);
 }
 
 void TControl::SetParentComponent(TComponent* parent)
@@ -192,14 +162,19 @@ void TWinControl::ApplyTabOrder()
             order.push_back(control);
     std::stable_sort(order.begin(), order.end(),
                      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->Handle(), order[i]->Handle());
+    std::vector<TControlPeer*> peers;
+    peers.reserve(order.size());
+    for (TWinControl* control : order)
+        peers.push_back(&control->Peer());
+    if (peers.size() > 1)
+        Peer().SetTabOrder(peers);
 }
 
 namespace {
 
-// The window system's own limit on a widget's size.
-constexpr int MostCoordinate = QWIDGETSIZE_MAX;
+// The largest size a window may have on any of the window systems the
+// program runs on (Qt's QWIDGETSIZE_MAX).
+constexpr int MostCoordinate = (1 << 24) - 1;
 constexpr int MostFontHeight = 4096;
 // The component library's tab orders run from -1 (not yet placed) up.
 constexpr int MostTabOrder = 32767;

@@ -5,20 +5,19 @@
 // its parent's. While a layout streams in (csLoading) bounds, font and tab
 // order are only recorded; Loaded() gives them to the window once.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
 #include "vcl/core/Fonts.h"
 
 #include <memory>
 #include <string>
 
-class QWidget;
-
 namespace Vcl {
 
 class TPopupMenu;
 class TWinControl;
 
-class TControl : public TComponent {
+class TControl : public TComponent, protected TControlClient {
 public:
     ~TControl() override;
 
@@ -38,16 +37,16 @@ public:
     void SetParentFont(bool parentFont);
 
     // What assistive technology announces for the control; our layer's own
-    // addition, kept by the window system. Left empty, a control with a
-    // caption is announced by its caption, so a button's name follows it.
-    std::string AccessibleName() const;
+    // addition. Left empty, a control with a caption is announced by its
+    // caption, so a button's name follows it.
+    const std::string& AccessibleName() const { return AccessibleName_; }
     void SetAccessibleName(const std::string& name);
-    std::string AccessibleDescription() const;
+    const std::string& AccessibleDescription() const { return AccessibleDescription_; }
     void SetAccessibleDescription(const std::string& description);
 
     // Shown on a right click on the control, or on the Menu key while it has
     // the focus; a control without one leaves it to its parent's.
-    TPopupMenu* PopupMenu() const;
+    TPopupMenu* PopupMenu() const { return PopupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
 
     TWinControl* Parent() const { return Parent_; }
@@ -56,23 +55,30 @@ public:
 
     void Loaded() override;
 
-    // The window behind the control, for the layer and its tests.
-    QWidget* Handle() const;
+    // The window behind the control, for the platform part and its tests.
+    TControlPeer& Peer() const { return *Peer_; }
 
     VCL_DECLARE_CLASS
 
 protected:
-    // Takes ownership of the widget; it lives as long as the control.
-    TControl(TComponent* owner, QWidget* widget);
+    explicit TControl(TComponent* owner);
+    // Each control class makes its peer in its constructor's body, once the
+    // control it reports to exists; the peer lives as long as the control.
+    void AttachPeer(std::unique_ptr<TControlPeer> peer);
+    void Notification(TComponent* component, TOperation operation) override;
     virtual void ApplyBounds();
     void ApplyFont();
+
+    bool PopupRequested(TPoint screen) override;
+    // Controls with a context menu of their own (a field's) show it when no
+    // PopupMenu is set, rather than passing the request to their parent.
+    virtual bool HasOwnPopup() const { return false; }
 
 private:
     // With ParentFont, Font() holds a copy of the parent's.
     void FollowParentFont();
 
-    struct TWidgetHolder;
-    std::unique_ptr<TWidgetHolder> Widget_;
+    std::unique_ptr<TControlPeer> Peer_;
     int Left_ = 0;
     int Top_ = 0;
     int Width_ = 0;
@@ -83,8 +89,10 @@ private:
     // again; only when FontShown_.
     TFont ShownFont_;
     bool FontShown_ = false;
+    std::string AccessibleName_;
+    std::string AccessibleDescription_;
     TWinControl* Parent_ = nullptr;
-    TPopupMenu* PopupMenu_ = nullptr;   // only while the holder's menu lives
+    TPopupMenu* PopupMenu_ = nullptr;
 };
 
 // A control that keyboard focus can reach, in TabOrder among its siblings.

@@ -3,15 +3,13 @@
 // runs the message loop until the main form closes and shows the exceptions
 // that escape event handlers.
 
-#include "vcl/qt/application/FormResource.h"
-#include "vcl/qt/Forms.h"
+#include "vcl/components/FormResource.h"
+#include "vcl/components/Forms.h"
 #include "vcl/core/SysUtils.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-class QApplication;
 
 namespace Vcl {
 
@@ -52,7 +50,6 @@ public:
     void ShowException(const Exception& exception);
     // Shows the exception being handled; only called from inside a catch block.
     void HandleException(TObject* sender);
-    bool ShowingException() const { return ShowingException_ > 0; }
 
     // What shows an exception's message; tests put in one that does not block.
     using TMessageBox = std::function<void(const std::string& title, const std::string& message)>;
@@ -62,11 +59,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    std::unique_ptr<QApplication> Qt_;
     TForm* MainForm_ = nullptr;
     std::string Title_;
     TMessageBox MessageBox_;
-    int ShowingException_ = 0;
 };
 
 extern TApplication* const Application;

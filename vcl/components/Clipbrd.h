@@ -7,8 +7,9 @@ class TPicture;
 
 class TClipboard {
 public:
-    // Offers the picture in both its forms, image/png and image/svg+xml, in
-    // place of whatever the clipboard held.
+    // Offers the picture in every form it has (a PNG, an SVG, and where the
+    // window system wants one, a bitmap of its own), in place of whatever the
+    // clipboard held.
     void Assign(const TPicture& picture);
 };
 

@@ -1,19 +1,13 @@
-#include "vcl/qt/ExtCtrls.h"
+#include "vcl/components/ExtCtrls.h"
 
 #include "vcl/core/Events.h"
 #include "vcl/core/PropertyValues.h"
-
-#include <QTimer>
 
 #include <limits>
 
 namespace Vcl {
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), Timer_(std::make_unique<QTimer>())
-{
-    Timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(Timer_.get(), &QTimer::timeout, [this] { Timer(); });
-}
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Peer_ = Platform().CreateTimer(*this); }
 
 TTimer::~TTimer() = default;
 
@@ -35,7 +29,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
     UpdateTimer();
 }
 
-bool TTimer::Running() const { return Timer_->isActive(); }
+bool TTimer::Running() const { return Peer_->Running(); }
 
 void TTimer::Loaded()
 {
@@ -50,18 +44,30 @@ void TTimer::UpdateTimer()
 {
     if (IsLoading())
         return;
-    Timer_->stop();
+    Peer_->Stop();
     if (Enabled_ && Interval_ > 0 && OnTimer_)
-        Timer_->start(Interval_);
+        Peer_->Start(Interval_);
 }
 
+// While this timer's own error is on screen further ticks would only stack
+// more message boxes on it, one every interval, so they are dropped. Any
+// other error leaves the ticks alone: the bars go on scrolling under a failed
+// save's message box.
 void TTimer::Timer()
 {
-    // While an earlier tick's error is on screen, more ticks would only stack
-    // more message boxes on it.
-    if (HandlingException())
+    if (ShowingError_ || !OnTimer_)
         return;
-    DispatchEvent(OnTimer_, this);
+    try {
+        OnTimer_(this);
+    } catch (...) {
+        struct TShowing {
+            bool& Flag;
+            ~TShowing() { Flag = false; }
+        };
+        ShowingError_ = true;
+        const TShowing showing{ShowingError_};
+        HandleEventException(this);
+    }
 }
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
 // The save dialog: a component with no window until Execute() shows the
-// window system's file chooser (Qt's own, the same on every desktop) and
-// waits for the user.
+// window system's file chooser and waits for the user.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
-
 #include "vcl/core/IdentValue.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Vcl {
 
@@ -56,5 +57,12 @@ private:
 };
 
 std::span<const TIdentValue<TOpenOptions>> OpenOptionNames();
+
+// "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg" as its pairs; several
+// patterns of one filter are separated by ';'. A description without its
+// patterns is left as it is.
+std::vector<TFileFilter> ParseFilter(std::string_view filter);
+// "*.png" gives "png"; patterns that leave the suffix open give none.
+std::string SuffixOf(const TFileFilter& filter);
 
 } // namespace Vcl

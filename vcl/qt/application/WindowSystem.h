@@ -3,19 +3,13 @@
 // the program is shown, and one clear line instead of an abort when the
 // display named cannot be reached.
 
-#include "vcl/core/SysUtils.h"
+#include "vcl/components/Platform.h"
 
 #include <memory>
 
 class QApplication;
 
 namespace Vcl {
-
-// No window system to show windows on.
-class EDisplayError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Qt's application object for this process, connected to the window system.
 // Throws EDisplayError when no display is named; ends the process with one

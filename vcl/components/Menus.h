@@ -3,15 +3,12 @@
 // layout nests one inside the other. A control whose PopupMenu is set shows
 // it on a right click, on the keyboard's Menu key and on Shift+F10.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-class QAction;
-class QMenu;
-class QObject;
 
 namespace Vcl {
 
@@ -23,10 +20,10 @@ public:
     ~TMenuItem() override;
 
     // '&' marks the access key that follows it; "&&" is a plain '&'.
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
-    bool Enabled() const;
-    void SetEnabled(bool enabled);
+    const std::string& Caption() const { return Caption_; }
+    void SetCaption(const std::string& caption) { Caption_ = caption; }
+    bool Enabled() const { return Enabled_; }
+    void SetEnabled(bool enabled) { Enabled_ = enabled; }
 
     // What choosing the item runs; Click() runs it as choosing it does.
     const TNotifyEvent& OnClick() const { return OnClick_; }
@@ -38,22 +35,17 @@ public:
     // Nested in a popup menu's object, the item joins that menu.
     void SetParentComponent(TComponent* parent) override;
 
-    // The item as the window system shows it, for the layer and its tests;
-    // made by the first call.
-    QAction* Handle();
-
     VCL_DECLARE_CLASS
 
 private:
     friend class TPopupMenu;
     std::string Caption_;
     bool Enabled_ = true;
-    std::unique_ptr<QAction> Action_;
     TNotifyEvent OnClick_;
     TPopupMenu* Menu_ = nullptr;
 };
 
-class TPopupMenu : public TComponent {
+class TPopupMenu : public TComponent, private TPopupMenuClient {
 public:
     explicit TPopupMenu(TComponent* owner);
     ~TPopupMenu() override;
@@ -65,27 +57,24 @@ public:
     void Remove(TMenuItem* item);
 
     // Shows the menu at a point of the screen (in the window system's
-    // logical pixels) and returns at once; a chosen item's OnClick runs later
-    // from the event loop.
+    // logical pixels) and may return at once; a chosen item's OnClick runs
+    // later from the event loop.
     void Popup(int x, int y);
 
     bool CanHold(const TClassInfo& child) const override;
 
-    // The menu as the window system shows it, made by the first call; none
-    // once the window it belongs to is gone.
-    QMenu* Handle();
-    // Lives exactly as long as this component, window or not: what refers to
-    // the menu watches it.
-    QObject* Lifetime() const;
+    // The window system's menu, once it has been shown.
+    TPopupMenuPeer* Peer() const { return Peer_.get(); }
 
     VCL_DECLARE_CLASS
 
 private:
-    // The menu's window is a child of its owner's, so the window system may
-    // have destroyed it already with the owner's.
-    struct TMenuHolder;
-    std::unique_ptr<TMenuHolder> Menu_;
+    void Chosen(std::size_t index) override;
+
+    std::unique_ptr<TPopupMenuPeer> Peer_;
     std::vector<TMenuItem*> Items_;
+    // The items as the menu last showed them, which a choice refers to.
+    std::vector<TMenuItem*> Shown_;
 };
 
 } // namespace Vcl

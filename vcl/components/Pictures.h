@@ -4,6 +4,7 @@
 // pixels (PNG) and a vector picture (SVG). Both have a white background
 // wherever the drawing leaves the area bare.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Graphics.h"
 #include "vcl/core/SysUtils.h"
 
@@ -36,6 +37,8 @@ public:
     int Height() const { return Height_; }
     const std::string& Png() const { return Png_; }
     const std::string& Svg() const { return Svg_; }
+    // The bitmap the PNG holds.
+    const TPixelImage& Bitmap() const { return Bitmap_; }
 
     // Writes the form that the name's suffix gives: .png or .svg, in any case.
     // An existing file is replaced only once the new one is completely
@@ -46,6 +49,7 @@ public:
 private:
     int Width_;
     int Height_;
+    TPixelImage Bitmap_;
     std::string Png_;
     std::string Svg_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Text fields and push buttons.
 
-#include "vcl/qt/Controls.h"
+#include "vcl/components/Controls.h"
 
 #include <string>
 
@@ -18,13 +18,20 @@ public:
     void SetText(const std::string& text);
 
     VCL_DECLARE_CLASS
+
+protected:
+    // A field has the window system's menu of editing commands.
+    bool HasOwnPopup() const override { return true; }
+
+private:
+    TEditPeer& Edit() const { return static_cast<TEditPeer&>(Peer()); }
 };
 
-class TButton : public TWinControl {
+class TButton : public TWinControl, private TButtonClient {
 public:
     explicit TButton(TComponent* owner);
 
-    std::string Caption() const;
+    const std::string& Caption() const { return Caption_; }
     void SetCaption(const std::string& caption);
 
     // What a press of the button runs; Click() runs it as a press does.
@@ -35,6 +42,9 @@ public:
     VCL_DECLARE_CLASS
 
 private:
+    void Clicked() override { Click(); }
+
+    std::string Caption_;
     TNotifyEvent OnClick_;
 };
 

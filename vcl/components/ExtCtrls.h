@@ -2,15 +2,14 @@
 // The timer: a component with no window that runs OnTimer every Interval
 // milliseconds while it is enabled.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
 
 #include <memory>
 
-class QTimer;
-
 namespace Vcl {
 
-class TTimer : public TComponent {
+class TTimer : public TComponent, private TTimerClient {
 public:
     explicit TTimer(TComponent* owner);
     ~TTimer() override;
@@ -32,12 +31,15 @@ public:
     VCL_DECLARE_CLASS
 
 private:
+    void Tick() override { Timer(); }
     void UpdateTimer();
 
-    std::unique_ptr<QTimer> Timer_;
+    std::unique_ptr<TTimerPeer> Peer_;
     TNotifyEvent OnTimer_;
     bool Enabled_ = true;
     int Interval_ = 1000;
+    // While this timer's own error is on screen.
+    bool ShowingError_ = false;
 };
 
 } // namespace Vcl

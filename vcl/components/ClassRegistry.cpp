@@ -1,9 +1,9 @@
-#include "vcl/qt/application/ClassRegistry.h"
+#include "vcl/components/ClassRegistry.h"
 
-#include "vcl/qt/Dialogs.h"
-#include "vcl/qt/ExtCtrls.h"
-#include "vcl/qt/Menus.h"
-#include "vcl/qt/StdCtrls.h"
+#include "vcl/components/Dialogs.h"
+#include "vcl/components/ExtCtrls.h"
+#include "vcl/components/Menus.h"
+#include "vcl/components/StdCtrls.h"
 
 #include <array>
 

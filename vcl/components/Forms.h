@@ -1,15 +1,13 @@
 #pragma once
 // Forms: the top-level windows of the program.
 
-#include "vcl/qt/Controls.h"
+#include "vcl/components/Controls.h"
 #include "vcl/core/Graphics.h"
 
 #include <memory>
 #include <string>
 
 namespace Vcl {
-
-class TWindowSurface;
 
 // A top-level window. Its bounds are the outer size and position, frame
 // included; its canvas draws on the client area and keeps what it drew.
@@ -28,32 +26,24 @@ public:
     void SetTextHeight(int textHeight) { TextHeight_ = textHeight; }
 
     TCanvas& Canvas() { return *Canvas_; }
-    TWindowSurface& Surface() { return *Surface_; }
     // Device pixels per canvas pixel, a whole number.
-    int CanvasScale() const;
+    int CanvasScale() const { return Window().CanvasScale(); }
 
-    void Show();
-    void Close();
-    bool Visible() const;
+    void Show() { Window().Show(); }
+    void Close() { Window().Close(); }
+    bool Visible() const { return Window().Visible(); }
+
+    TFormPeer& Window() const { return static_cast<TFormPeer&>(Peer()); }
 
     VCL_DECLARE_CLASS
 
-protected:
-    void ApplyBounds() override;
-
 private:
-    class TFormWindow;
-    friend class TFormWindow;
-    void FitFrame();
-
     std::string Caption_;
     TColor Color_ = clBtnFace;
     // The layout was designed at these; the window system's scale factor does
     // the work of fitting other screens, so they are kept for the record only.
     int PixelsPerInch_ = 96;
     int TextHeight_ = 13;
-    bool FrameFitted_ = false;
-    std::unique_ptr<TWindowSurface> Surface_;
     std::unique_ptr<TCanvas> Canvas_;
 };
 

@@ -1,4 +1,4 @@
-#include "vcl/qt/application/Platform.h"
+#include "vcl/qt/application/WindowSystem.h"
 
 #include <QApplication>
 #include <QByteArray>

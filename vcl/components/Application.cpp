@@ -1,0 +1,67 @@
+#include "vcl/components/Application.h"
+
+#include "vcl/components/Platform.h"
+#include "vcl/core/Events.h"
+
+#include <cstdio>
+
+namespace Vcl {
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    SetExceptionHandler([this](TObject* sender) { HandleException(sender); });
+}
+
+TApplication::~TApplication() { Shutdown(); }
+
+bool TApplication::Initialized() const { return Platform().Connected(); }
+
+void TApplication::Initialize()
+{
+    if (Initialized())
+        return;
+    Platform().Connect();
+    if (Title_.empty())
+        Title_ = Platform().ProgramName();
+}
+
+void TApplication::Run()
+{
+    if (!Initialized())
+        throw Exception("the application is not initialised");
+    if (MainForm_)
+        Platform().Run(MainForm_->Window());
+    Shutdown();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == MainForm_)
+        MainForm_ = nullptr;
+}
+
+void TApplication::Shutdown()
+{
+    MainForm_ = nullptr;
+    DestroyComponents();
+    if (Platform().Connected())
+        Platform().Disconnect();
+}
+
+void TApplication::ShowException(const Exception& exception)
+{
+    const std::string message = exception.Message();
+    if (MessageBox_)
+        MessageBox_(Title_, message);
+    else if (Initialized())
+        Platform().ShowError(Title_, message);
+    else
+        std::fprintf(stderr, "%s: %s\n", Title_.empty() ? "error" : Title_.c_str(), message.c_str());
+}
+
+void TApplication::HandleException(TObject*) { ShowException(CurrentException()); }
+
+TApplication* const Application = new TApplication;
+
+} // namespace Vcl

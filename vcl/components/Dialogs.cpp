@@ -1,0 +1,100 @@
+#include "vcl/components/Dialogs.h"
+
+#include "vcl/core/PropertyValues.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace Vcl {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator, bool skipEmpty)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t end = text.find(separator);
+        const std::string_view part = text.substr(0, end);
+        if (!part.empty() || !skipEmpty)
+            parts.push_back(part);
+        if (end == std::string_view::npos)
+            return parts;
+        text.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::vector<TFileFilter> ParseFilter(std::string_view filter)
+{
+    const std::vector<std::string_view> parts = Split(filter, '|', false);
+    std::vector<TFileFilter> filters;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        TFileFilter& added = filters.emplace_back();
+        added.Description = parts[i];
+        for (const std::string_view pattern : Split(parts[i + 1], ';', true))
+            added.Patterns.emplace_back(pattern);
+    }
+    return filters;
+}
+
+std::string SuffixOf(const TFileFilter& filter)
+{
+    if (filter.Patterns.size() != 1)
+        return {};
+    const std::string_view pattern = filter.Patterns.front();
+    if (pattern.size() < 3 || pattern.substr(0, 2) != "*.")
+        return {};
+    const std::string_view suffix = pattern.substr(2);
+    if (suffix.find_first_of("*?[].") != std::string_view::npos)
+        return {};
+    return std::string(suffix);
+}
+
+TSaveDialog::TSaveDialog(TComponent* owner) : TComponent(owner) {}
+
+bool TSaveDialog::Execute()
+{
+    TSaveDialogRequest request;
+    request.Title = Title_;
+    request.Filters = ParseFilter(Filter_);
+    if (!request.Filters.empty())
+        request.FilterIndex = static_cast<std::size_t>(std::clamp(FilterIndex_, 1, static_cast<int>(request.Filters.size())) - 1);
+    request.DefaultExt = DefaultExt_;
+    request.FileName = FileName_;
+    request.OverwritePrompt = (Options_ & ofOverwritePrompt) != 0;
+
+    const std::optional<TSaveDialogResult> chosen = Platform().ExecuteSaveDialog(request);
+    if (!chosen)
+        return false;
+    FileName_ = chosen->FileName;
+    if (chosen->FilterIndex < request.Filters.size())
+        FilterIndex_ = static_cast<int>(chosen->FilterIndex) + 1;
+    return true;
+}
+
+namespace {
+
+constexpr std::array<TIdentValue<TOpenOptions>, 1> OpenOptions{{
+    {ofOverwritePrompt, "ofOverwritePrompt"},
+}};
+
+constexpr int MostFilterIndex = std::numeric_limits<int>::max();
+
+const TPropInfo SaveDialogProperties[] = {
+    Property<AsString, &TSaveDialog::SetDefaultExt>("DefaultExt"),
+    Property<AsString, &TSaveDialog::SetFileName>("FileName"),
+    Property<AsString, &TSaveDialog::SetFilter>("Filter"),
+    Property<AsInt<0, MostFilterIndex>, &TSaveDialog::SetFilterIndex>("FilterIndex"),
+    Property<AsSet<OpenOptionNames>, &TSaveDialog::SetOptions>("Options"),
+    Property<AsString, &TSaveDialog::SetTitle>("Title"),
+};
+
+} // namespace
+
+std::span<const TIdentValue<TOpenOptions>> OpenOptionNames() { return OpenOptions; }
+
+VCL_DEFINE_CLASS(TSaveDialog, TComponent, .Create = &CreateInstance<TSaveDialog>, .Properties = SaveDialogProperties)
+
+} // namespace Vcl

@@ -1,0 +1,177 @@
+// The Qt platform part: the components' peers as Qt widgets, Qt's event
+// loop, message box, file chooser and clipboard, PNG through QImage.
+
+#include "vcl/components/Pictures.h"
+#include "vcl/components/Platform.h"
+#include "vcl/qt/Peers.h"
+#include "vcl/qt/QtBridge.h"
+#include "vcl/qt/SaveDialog.h"
+#include "vcl/qt/WidgetPeer.h"
+#include "vcl/qt/application/ApplicationIcon.h"
+#include "vcl/qt/application/EventLoop.h"
+#include "vcl/qt/application/WindowSystem.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QResource>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace Vcl {
+
+namespace {
+
+// What went wrong as Qt says it; never empty, since empty means it went well.
+std::string Reason(const QString& error)
+{
+    return error.isEmpty() ? std::string("the file could not be written") : error.toStdString();
+}
+
+// Dots per metre of a screen at 96 pixels per inch.
+constexpr double ScreenDotsPerMetre = 96 / 0.0254;
+
+QImage ToQImage(const TPixelImage& image)
+{
+    QImage converted(image.Width, image.Height, QImage::Format_RGB32);
+    if (converted.isNull())
+        return converted;
+    for (int y = 0; y < image.Height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(converted.scanLine(y));
+        const std::uint32_t* from = image.Pixels.data() + std::size_t(y) * std::size_t(image.Width);
+        for (int x = 0; x < image.Width; ++x)
+            row[x] = from[x] | 0xFF000000u;
+    }
+    // A viewer that honours it shows the picture at the size it had on screen.
+    const int dotsPerMetre = static_cast<int>(ScreenDotsPerMetre * image.Scale + 0.5);
+    converted.setDotsPerMeterX(dotsPerMetre);
+    converted.setDotsPerMeterY(dotsPerMetre);
+    return converted;
+}
+
+class TQtPlatform final : public TPlatform {
+public:
+    void Connect() override
+    {
+        if (Qt_)
+            return;
+        Qt_ = ConnectToWindowSystem();
+        SetApplicationIcon();
+    }
+    bool Connected() const override { return Qt_ != nullptr; }
+    void Disconnect() override { Qt_.reset(); }
+
+    std::string ProgramName() const override
+    {
+        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    }
+
+    // Straight from the resource, without a file device's buffering.
+    TResourceStatus ReadResource(std::string_view name, std::string& data) override
+    {
+        const QResource resource(QStringLiteral(":/") + ToQString(name));
+        if (!resource.isValid())
+            return TResourceStatus::rsMissing;
+        // Null for a folder of resources, and for data that does not unpack.
+        const QByteArray bytes = resource.uncompressedData();
+        if (bytes.isNull())
+            return TResourceStatus::rsUnreadable;
+        data.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return TResourceStatus::rsFound;
+    }
+
+    std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override { return CreateFormPeer(client); }
+    std::unique_ptr<TButtonPeer> CreateButton(TControlClient& control, TButtonClient& button) override
+    {
+        return CreateButtonPeer(control, button);
+    }
+    std::unique_ptr<TEditPeer> CreateEdit(TControlClient& client) override { return CreateEditPeer(client); }
+    std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) override { return CreateTimerPeer(client); }
+    std::unique_ptr<TPopupMenuPeer> CreatePopupMenu(TPopupMenuClient& client) override
+    {
+        return CreatePopupMenuPeer(client);
+    }
+
+    void Run(TFormPeer& mainForm) override
+    {
+        if (QWidget* window = WidgetOf(mainForm))
+            RunUntilClosed(*window);
+    }
+
+    void ShowError(std::string_view title, std::string_view message) override
+    {
+        QMessageBox::critical(QApplication::activeWindow(), ToQString(title), ToQString(message));
+    }
+
+    std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest& request) override
+    {
+        return ExecuteQtSaveDialog(request);
+    }
+
+    void SetClipboard(const TPicture& picture) override
+    {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), QByteArray::fromStdString(picture.Png()));
+        data->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(picture.Svg()));
+        // The clipboard takes the data over.
+        QApplication::clipboard()->setMimeData(data);
+    }
+
+    TColor ColorToRGB(TColor color) const override
+    {
+        const QRgb rgb = ToQColor(color, QApplication::palette()).rgb();
+        return RGB(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                   static_cast<std::uint8_t>(qBlue(rgb)));
+    }
+
+    std::string EncodePng(const TPixelImage& image) override
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!ToQImage(image).save(&buffer, "PNG"))
+            throw Exception("the picture could not be encoded as PNG");
+        return bytes.toStdString();
+    }
+
+    // Written beside the old file under another name and renamed over it only
+    // once complete: until then the old one stays as it was.
+    std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
+    {
+        QSaveFile file(ToQString(fileName));
+        if (!file.open(QIODevice::WriteOnly))
+            return Reason(file.errorString());
+        // Flushed here rather than by commit(), which would rename a file
+        // whose last buffered bytes never reached the disk.
+        const auto size = static_cast<qint64>(data.size());
+        if (file.write(data.data(), size) != size || !file.flush()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return Reason(reason);
+        }
+        if (!file.commit())
+            return Reason(file.errorString());
+        return {};
+    }
+
+private:
+    std::unique_ptr<QApplication> Qt_;
+};
+
+} // namespace
+
+// Never destroyed: Qt's application object must not outlive the program's
+// own end by being torn down among the other statics.
+TPlatform& Platform()
+{
+    static TQtPlatform* const platform = new TQtPlatform;
+    return *platform;
+}
+
+} // namespace Vcl
