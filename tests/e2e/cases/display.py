@@ -1,0 +1,188 @@
+"""The program's life on a display: starting up on X, on Wayland or on none at all,
+and ending when its window is closed or destroyed or its X server dies."""
+
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+from cases import case
+from compositor import Compositor, DESKTOP
+from session import TestFailure, wait_until, write_png
+from window import (
+    BUTTON_SCROLL, CONTROLS, CONTROL_NAMES, EDIT2, SCROLL_START, WINDOW_POS, WINDOW_SIZE,
+    close_and_expect_exit, expect_end, start, wait_for_scroll_frame, wait_painted,
+)
+
+
+@case
+def startup(s, program):
+    background = start(s, program)
+    time.sleep(0.2)  # a stray timer tick would have drawn by now
+    image = s.screenshot("startup")
+    for y in range(110, image.height):
+        runs = image.runs(y)
+        if runs != [(0, image.width, background)]:
+            raise TestFailure(f"row {y} below the fields is not plain background at start-up: {runs[:4]}")
+
+
+@case(ends_program=True)
+def close_while_scrolling(s, program):
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    close_and_expect_exit(s, "while scrolling")
+
+
+@case(ends_program=True)
+def window_destroyed(s, program):
+    # Another client destroys the window outright, as a task killer does: that ends the program as a close.
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    s.xdotool("windowclose", str(s.window))
+    said = expect_end(s, "another client destroyed its window")
+    if said:
+        raise TestFailure(f"with its window destroyed the program printed {said}")
+
+
+@case(ends_program=True)
+def server_dies_while_scrolling(s, program):
+    # The X server going away ends the program with the broken connection's status 1 and Qt's one
+    # line about it: under the sanitizers nothing more, no leak report and no other complaint.
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    s.xvfb.kill()
+    s.xvfb.wait(timeout=10)
+    said = expect_end(s, "its X server died", status=1)
+    if len(said) != 1 or "Sanitizer" in said[0]:
+        raise TestFailure(f"after its X server died the program printed {said[:12]}, expected one line about "
+                          f"the broken connection")
+
+
+# (QT_QPA_PLATFORM or None, further environment, what the one line names, in order)
+UNREACHABLE = {"DISPLAY": ":65000", "WAYLAND_DISPLAY": "upcbars-no-such-compositor"}
+NO_DISPLAY = [
+    (None, {}, ["neither DISPLAY nor WAYLAND_DISPLAY is set"]),
+    ("xcb", {}, ["tried xcb (DISPLAY is not set)"]),
+    ("wayland;xcb", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
+    ("wayland:foo;XCB", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
+    # Named but not there: Qt tries each in turn and the line gives what each said.
+    ("wayland;xcb", UNREACHABLE, ["tried wayland (", "), xcb (", ":65000"]),
+]
+
+
+@case(server=False)
+def no_display(_s, program):
+    for platform, extra, named in NO_DISPLAY:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
+        if platform is not None:
+            env["QT_QPA_PLATFORM"] = platform
+        env.update(extra)
+        what = f"QT_QPA_PLATFORM={platform!r} with {extra or 'no display named'}"
+        with tempfile.TemporaryDirectory() as runtime:
+            env["XDG_RUNTIME_DIR"] = runtime
+            try:
+                done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                      text=True, timeout=10, cwd=runtime)
+            except subprocess.TimeoutExpired:
+                raise TestFailure(f"{what}: the program still runs after 10 s") from None
+        lines = done.stderr.splitlines()
+        if done.returncode != 1 or len(lines) != 1 or not lines[0].startswith("upcbars: cannot open a display: "):
+            raise TestFailure(f"{what}: status {done.returncode}, expected 1 with one line on standard error "
+                              f"saying it cannot open a display; it printed {done.stderr!r}")
+        at = 0
+        for piece in named:
+            found = lines[0].find(piece, at)
+            if found < 0:
+                raise TestFailure(f"{what}: {lines[0]!r} does not name {piece!r} (after column {at})")
+            at = found + len(piece)
+
+
+@case
+def platform_fallback(s, program):
+    # Only an X server is there: Qt passes over Wayland to the next entry, and so does the program.
+    s.start([program], env={"QT_QPA_PLATFORM": "wayland;xcb"})
+    if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
+        raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
+    wait_painted(s)
+
+
+def find_client(image, reference, rect):
+    """Where the client area shows in image, found by the pixels reference has in rect; or None."""
+    left, top, width, height = rect
+    middle = top + height // 2
+    needle = reference.row_bytes(middle, left, left + width)
+    for y in range(middle - top, image.height - (top + height - middle)):
+        row = image.row_bytes(y)
+        at = row.find(needle)
+        while at >= 0:
+            x = at // 3
+            if at % 3 == 0 and all(image.row_bytes(y - middle + row_y, x, x + width) ==
+                                   reference.row_bytes(row_y, left, left + width)
+                                   for row_y in range(top, top + height)):
+                return x - left, y - middle
+            at = row.find(needle, at + 1)
+    return None
+
+
+def outside_desktop(image, desktop):
+    """(left, top, width, height) of everything that is not the desktop's colour."""
+    plain = bytes(desktop) * image.width
+    rows = [y for y in range(image.height) if image.row_bytes(y) != plain]
+    if not rows:
+        return None
+    columns = [x for x in range(image.width)
+               if any(image.pixel(x, y) != desktop for y in (rows[0], (rows[0] + rows[-1]) // 2, rows[-1]))]
+    return (columns[0], rows[0], columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0])
+
+
+@case(ends_program=True)
+def wayland(s, program):
+    # What the window shows on X, for comparing: the same fonts and style draw the same controls.
+    start(s, program)
+    wait_painted(s)
+    reference = s.screenshot("x11_reference")
+    s.program.kill()
+    s.program.wait(timeout=10)
+
+    env = {}
+    if "ASAN_OPTIONS" in os.environ:
+        # Mesa's driver is unloaded before the leak check; only a full unwind shows whose leak it is.
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+    with Compositor(os.path.join(s.artifacts, "weston")) as w:
+        w.start([program], env=env)
+        seen = {}
+
+        def shown():
+            if w.program.poll() is not None:
+                raise TestFailure(f"the program exited with {w.program.returncode} on Wayland; "
+                                  f"see {w.artifacts}/program.log")
+            image = seen["image"] = w.screenshot()
+            seen["client"] = find_client(image, reference, EDIT2)
+            seen["window"] = outside_desktop(image, DESKTOP)
+            # Qt draws the title bar itself, around a client area of the outer size less the frame.
+            return seen["client"] and seen["window"] and seen["window"][2:] == WINDOW_SIZE
+
+        try:
+            wait_until(shown, "the window on Wayland at its outer size with the digits field as on X", timeout=15)
+        except TestFailure as failure:
+            if "image" in seen:
+                write_png(os.path.join(w.artifacts, "failure.png"), seen["image"])
+            raise TestFailure(f"{failure}; last seen: window {seen.get('window')} (left, top, width, height), "
+                              f"digits field's client origin {seen.get('client')}") from None
+        image = seen["image"]
+        write_png(os.path.join(w.artifacts, "wayland.png"), image)
+        left, top = seen["client"]
+        for name, (x, y, width, height) in zip(CONTROL_NAMES, CONTROLS):
+            if image.region_bytes(left + x, top + y, left + x + width, top + y + height) != \
+                    reference.region_bytes(x, y, x + width, y + height):
+                raise TestFailure(f"on Wayland {name} does not show as it does on X (see {w.artifacts})")
+
+        w.program.send_signal(signal.SIGTERM)
+        said = expect_end(w, "it was asked to end (SIGTERM) on Wayland")
+        if said:
+            raise TestFailure(f"asked to end on Wayland the program printed {said[:12]}")

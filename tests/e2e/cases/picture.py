@@ -1,0 +1,245 @@
+"""The picture: a drawn UPC-A read back by zbarimg, saved through the window's menu
+and the save dialog, copied to the clipboard, a save that fails, and the menu itself."""
+
+import os
+import shutil
+import subprocess
+import time
+
+from cases import case
+from session import TestFailure, wait_until, write_ppm
+from window import (
+    BAND_BOTTOM, BAND_TOP, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, INITIAL_DRAWING, PIXELS_PER_MODULE,
+    QUIET_ZONE, WHITE, clipboard, expect_band, open_menu, settled_screenshot, start, wait_for_band,
+    wait_for_drawing, with_menu,
+)
+from xproto import Image
+
+
+UPC_A = "036000291452"  # a UPC-A number with a valid check digit
+# Start guard, 6 digits, centre guard, 6 digits, end guard: 59 elements, 95 modules.
+UPC_A_ELEMENTS, UPC_A_END = 3 + 6 * 4 + 5 + 6 * 4 + 3, QUIET_ZONE + 95 * PIXELS_PER_MODULE
+
+
+def draw_upc_a(s, program, number=UPC_A):
+    """Start the program, encode number, add the end guard and draw; gives the background and the screenshot."""
+    background = start(s, program)
+    s.click_centre(EDIT2)
+    s.key("ctrl+a")
+    s.type(number)
+    s.click_centre(BUTTON_UPC)
+    # The encoder leaves the end guard to the user.
+    s.click(EDIT1[2] - 20, EDIT1[1] + EDIT1[3] // 2)
+    s.key("End")
+    s.type("111")
+    s.click_centre(BUTTON_DRAW)
+
+    def complete(image):
+        runs = image.runs(BAND_TOP)
+        if len(runs) == UPC_A_ELEMENTS + 2 and runs[-2][1] == UPC_A_END and runs[-1][2] == background:
+            return image
+        return None
+
+    image = wait_for_band(s, complete, f"a drawing of {UPC_A_ELEMENTS} elements ending at x {UPC_A_END}", background)
+    return background, image
+
+
+def barcode_read(path, number=UPC_A):
+    """Fails unless zbarimg reads number from the picture file at path."""
+    read = subprocess.run(["zbarimg", "--raw", "-q", path], capture_output=True, text=True, timeout=20)
+    decoded = read.stdout.split()
+    if decoded not in ([number], ["0" + number]):
+        raise TestFailure(f"zbarimg read {decoded or 'nothing'} from {os.path.basename(path)} "
+                          f"(status {read.returncode}), expected {number}")
+
+
+@case
+def barcode_readback(s, program):
+    background, image = draw_upc_a(s, program)
+    s.save(image, "barcode")
+    # Whatever the bars are, they fill the band from top to bottom and nothing outside it.
+    expect_band(image.crop(0, 0, UPC_A_END, image.height), image.runs(BAND_TOP, 0, UPC_A_END), background, "barcode")
+
+    # The drawing has no right quiet zone of its own: give it one, as on paper.
+    bars = image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
+    margin = 40
+    rows = [bars.row_bytes(y) + bytes(WHITE) * margin for y in range(bars.height)]
+    label = Image(UPC_A_END + margin, bars.height, b"".join(rows))
+    path = os.path.join(s.artifacts, "barcode-label.ppm")
+    write_ppm(path, label)
+    barcode_read(path)
+
+
+# -- the window's menu and the save dialog --------------------------------
+
+SAVE_DIALOG = "^Save picture as$"
+
+
+def visible_windows(s, title):
+    return s.xdotool("search", "--onlyvisible", "--name", title, check=False).split()
+
+
+def wait_for_window(s, title, what):
+    return wait_until(lambda: visible_windows(s, title), what)[0]
+
+
+def wait_until_gone(s, title, what):
+    wait_until(lambda: not visible_windows(s, title), what)
+
+
+def choose_save(s, open_with):
+    """Open the menu as open_with does, choose "Save picture as…" by its access key, wait for the dialog."""
+    open_with()
+    s.key("s")
+    dialog = wait_for_window(s, SAVE_DIALOG, "the save dialog after \"Save picture as…\"")
+    # Keys reach it only once it has the focus, which comes a little after it shows.
+    wait_until(lambda: s.xdotool("getwindowfocus", check=False).strip() == dialog,
+               "the save dialog to take the keyboard focus")
+    return dialog
+
+
+def save_through_dialog(s, path, then=None):
+    """Right-click, "Save picture as…", type path into the dialog, Enter; then the keys of `then`, if any."""
+    dialog = choose_save(s, lambda: open_menu(s))
+    s.type(path)
+    s.key("Return")
+    if then:
+        # The question the dialog asks has the dialog's title too.
+        wait_until(lambda: len(visible_windows(s, SAVE_DIALOG)) > 1, "the save dialog's question")
+        wait_until(lambda: s.xdotool("getwindowfocus", check=False).strip() not in ("", dialog),
+                   "the question to take the keyboard focus")
+        s.key(*then)
+    wait_until_gone(s, SAVE_DIALOG, "the save dialog to close")
+
+
+def image_file(path):
+    """The pixels of a picture file, through ImageMagick, as an Image."""
+    ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=20, check=True).stdout
+    magic, width, height, maximum, rgb = ppm.split(maxsplit=4)
+    if magic != b"P6" or maximum != b"255":
+        raise TestFailure(f"{path}: ImageMagick gave an unexpected {magic!r} of maximum {maximum!r}")
+    return Image(int(width), int(height), rgb)
+
+
+def expect_picture(path, band, what):
+    """The file at path shows exactly the pixels of band, the drawing as the window showed it."""
+    picture = image_file(path)
+    if (picture.width, picture.height) != (band.width, band.height):
+        raise TestFailure(f"{what} is {picture.width} x {picture.height}, the drawing {band.width} x {band.height}")
+    for y in range(band.height):
+        if picture.row_bytes(y) != band.row_bytes(y):
+            raise TestFailure(f"{what}, row {y}: {picture.runs(y)[:6]}, on screen {band.runs(y)[:6]}")
+
+
+@case
+def picture_save(s, program):
+    _, image = draw_upc_a(s, program)
+    band = image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
+    # Afresh: a file left by an earlier run would make the dialog ask before replacing it.
+    folder = os.path.join(s.artifacts, "pictures")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+
+    png = os.path.join(folder, "upc-a.png")
+    save_through_dialog(s, png)
+    wait_until(lambda: os.path.exists(png), f"{png} to be written")
+    expect_picture(png, band, "the saved PNG")
+    barcode_read(png)
+
+    svg = os.path.join(folder, "upc-a.svg")
+    save_through_dialog(s, svg)
+    wait_until(lambda: os.path.exists(svg), f"{svg} to be written")
+    rendered = os.path.join(folder, "upc-a.svg.png")
+    subprocess.run(["rsvg-convert", svg, "-o", rendered], check=True, timeout=20)
+    expect_picture(rendered, band, "the saved SVG rendered by rsvg-convert")
+    barcode_read(rendered)
+
+    # No suffix typed: the dialog's first format adds its own.
+    save_through_dialog(s, os.path.join(folder, "plain"))
+    wait_until(lambda: os.path.exists(os.path.join(folder, "plain.png")), "plain.png to be written")
+    expect_picture(os.path.join(folder, "plain.png"), band, "the picture saved without a suffix")
+    if sorted(os.listdir(folder)) != ["plain.png", "upc-a.png", "upc-a.svg", "upc-a.svg.png"]:
+        raise TestFailure(f"the folder holds {sorted(os.listdir(folder))}")
+
+
+@case
+def picture_copy(s, program):
+    _, image = draw_upc_a(s, program)
+    open_menu(s)
+    s.key("c")
+
+    def offered():
+        targets = (clipboard(s, "TARGETS") or b"").split()
+        return targets if b"image/png" in targets and b"image/svg+xml" in targets else None
+
+    try:
+        wait_until(offered, "the clipboard to offer image/png and image/svg+xml")
+    except TestFailure as failure:
+        raise TestFailure(f"{failure}; it offers {clipboard(s, 'TARGETS')!r}") from None
+    png = os.path.join(s.artifacts, "clipboard.png")
+    with open(png, "wb") as f:
+        f.write(clipboard(s, "image/png") or b"")
+    expect_picture(png, image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM), "the PNG on the clipboard")
+    barcode_read(png)
+    svg = clipboard(s, "image/svg+xml") or b""
+    if not svg.startswith(b"<?xml") or b'width="420px" height="200px"' not in svg:
+        raise TestFailure(f"the SVG on the clipboard begins {svg[:200]!r}")
+
+
+@case
+def picture_save_fails(s, program):
+    """Saving over a file in a folder that cannot be written: a message box, and the old file as it was."""
+    folder = os.path.join(s.artifacts, "read-only")
+    if os.path.isdir(folder):
+        os.chmod(folder, 0o755)
+        shutil.rmtree(folder)
+    os.makedirs(folder)
+    old = os.path.join(folder, "upc-a.png")
+    with open(old, "wb") as f:
+        f.write(b"the old picture")
+    os.chmod(folder, 0o555)
+    try:
+        # Root writes into any folder unless it gives up overriding permissions.
+        if os.geteuid() == 0:
+            program_argv = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--", program]
+        else:
+            program_argv = [program]
+        background = start(s, program_argv)
+        s.click_centre(BUTTON_DRAW)
+        wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern")
+        # The file exists, so the dialog asks first; "y" answers yes.
+        save_through_dialog(s, old, then=["y"])
+        box = wait_for_window(s, "^upcbars$", "a message box about the failed save")
+        s.save(settled_screenshot(s), "save_failed")
+        with open(old, "rb") as f:
+            if f.read() != b"the old picture":
+                raise TestFailure("the failed save changed the old file")
+        if os.listdir(folder) != ["upc-a.png"]:
+            raise TestFailure(f"the failed save left {sorted(os.listdir(folder))} in the folder")
+        s.xdotool("windowactivate", "--sync", box, check=False)
+        s.key("Return")
+        wait_until_gone(s, "^upcbars$", "the message box to close on Return")
+        if s.program.poll() is not None:
+            raise TestFailure(f"the program ended with {s.program.returncode} after the failed save")
+    finally:
+        os.chmod(folder, 0o755)
+
+
+@case
+def picture_menu(s, program):
+    """The menu's items are disabled until something is drawn; the Menu key and Shift+F10 open it too."""
+    start(s, program)
+    open_menu(s)
+    s.key("s")
+    deadline = time.monotonic() + 1.0
+    while time.monotonic() < deadline:
+        if visible_windows(s, SAVE_DIALOG):
+            raise TestFailure("\"Save picture as…\" opened the dialog before anything was drawn")
+        time.sleep(0.05)
+    s.key("Escape")
+
+    s.click_centre(BUTTON_DRAW)   # draws, and leaves the focus on the button
+    for keys in (["Menu"], ["shift+F10"]):
+        choose_save(s, lambda: with_menu(s, lambda: s.key(*keys)))
+        s.key("Escape")
+        wait_until_gone(s, SAVE_DIALOG, f"the save dialog opened through {keys[0]} to close on Escape")
