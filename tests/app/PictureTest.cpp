@@ -338,3 +338,35 @@ TEST_F(PictureTest, AWriteThatFailsHalfwayLeavesTheOldFileAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The error box of a failed save runs the event loop while it is up, as a
+// real one does; the timer's ticks go on under it, so the bars keep moving.
+TEST_F(PictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
+{
+    Form->Button1->Click();
+    Form->Button2->Click();
+    const std::int32_t atStart = Barcode::StartX;
+    std::int32_t whenShown = 0;
+    std::int32_t whenDismissed = 0;
+    Vcl::Application->SetMessageBox([&](const std::string& title, const std::string& message) {
+        ShownMessages.push_back({title, message});
+        whenShown = Barcode::StartX;
+        if (!QTest::qWaitFor([&] { return Barcode::StartX <= whenShown - 3; }, 3000))
+            ADD_FAILURE() << "no tick came while the error box was up";
+        whenDismissed = Barcode::StartX;
+    });
+    AnswerSaveDialog(Path("bars.txt"));
+    Form->SavePictureAs1->Click();
+    Vcl::Application->SetMessageBox([](const std::string& title, const std::string& message) {
+        ShownMessages.push_back({title, message});
+    });
+    Form->Button2->Click();
+
+    ASSERT_EQ(ShownMessages.size(), 1u);
+    EXPECT_LE(whenShown, atStart);
+    EXPECT_LE(whenDismissed, whenShown - 3) << "the drawing stood still under the error box";
+}
+
+} // namespace

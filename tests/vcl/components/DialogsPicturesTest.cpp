@@ -1,0 +1,139 @@
+// The save dialog's request and answer, and pictures: their bitmap, their
+// file names, and what a failed write says.
+
+#include "tests/support/PixelRuns.h"
+#include "tests/vcl/components/TestForm.h"
+#include "vcl/components/Clipbrd.h"
+#include "vcl/components/Pictures.h"
+
+namespace {
+
+TEST_F(TComponentsTest, TheSaveDialogIsAskedWithTheLayoutsFiltersAndKeepsTheAnswer)
+{
+    Vcl::TSaveDialog& saver = *Form->Saver;
+    EXPECT_FALSE(saver.Execute()) << "cancelled";
+    ASSERT_TRUE(Platform().LastSaveDialog);
+    const Vcl::TSaveDialogRequest& asked = *Platform().LastSaveDialog;
+    EXPECT_EQ(asked.Title, "Save as");
+    ASSERT_EQ(asked.Filters.size(), 3u);
+    EXPECT_EQ(asked.Filters[0].Description, "PNG picture (*.png)");
+    EXPECT_EQ(asked.Filters[2].Patterns, (std::vector<std::string>{"*.png", "*.svg"}));
+    EXPECT_EQ(asked.FilterIndex, 1u) << "FilterIndex counts from 1";
+    EXPECT_EQ(asked.DefaultExt, "png");
+    EXPECT_TRUE(asked.OverwritePrompt);
+    EXPECT_EQ(saver.FileName(), "");
+
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{"/tmp/bars.svg", 0};
+    EXPECT_TRUE(saver.Execute());
+    EXPECT_EQ(saver.FileName(), "/tmp/bars.svg");
+    EXPECT_EQ(saver.FilterIndex(), 1);
+    EXPECT_EQ(Platform().LastSaveDialog->FileName, "") << "the name proposed is the one set before";
+    saver.SetFilterIndex(99);
+    saver.Execute();
+    EXPECT_EQ(Platform().LastSaveDialog->FilterIndex, 2u) << "an index past the last filter picks the last";
+}
+
+TEST(FileFilterTest, PairsOfDescriptionAndPatternsAndTheirOneSuffix)
+{
+    struct TCase {
+        const char* Name;
+        const char* Filter;
+        std::size_t Count;
+        std::string FirstSuffix;
+    };
+    const TCase cases[] = {
+        {"Empty", "", 0, ""},
+        {"LoneDescription", "PNG picture", 0, ""},
+        {"OnePattern", "PNG|*.png", 1, "png"},
+        {"TrailingDescriptionIgnored", "PNG|*.png|SVG", 1, "png"},
+        {"TwoPatterns", "Pictures|*.png;*.svg", 1, ""},
+        {"EmptyPatternsSkipped", "PNG|;*.png;", 1, "png"},
+        {"OpenSuffix", "Any|*.*", 1, ""},
+        {"WildSuffix", "Some|*.p?g", 1, ""},
+        {"NoStar", "Named|bars.png", 1, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<Vcl::TFileFilter> filters = Vcl::ParseFilter(c.Filter);
+        ASSERT_EQ(filters.size(), c.Count);
+        if (c.Count) {
+            EXPECT_EQ(Vcl::SuffixOf(filters.front()), c.FirstSuffix);
+        }
+    }
+}
+
+// Drawn at x 0: a white quiet zone of 4 pixels, then a black bar of 2, at a
+// scale of 2 device pixels to a canvas pixel.
+Vcl::TPicture SmallPicture()
+{
+    return Vcl::TPicture(Vcl::TRect{0, 0, 6, 3}, 2, [](Vcl::TCanvas& canvas) {
+        canvas.Pen().SetColor(Vcl::clBlack);
+        canvas.Brush().SetColor(Vcl::clBlack);
+        canvas.Rectangle(4, 0, 6, 3);
+    });
+}
+
+TEST_F(TComponentsTest, APicturesBitmapIsItsDevicePixelsOnWhite)
+{
+    const Vcl::TPicture picture = SmallPicture();
+    EXPECT_EQ(picture.Width(), 6);
+    EXPECT_EQ(picture.Height(), 3);
+    ASSERT_TRUE(Platform().LastEncoded);
+    const Vcl::TPixelImage& bitmap = *Platform().LastEncoded;
+    EXPECT_EQ(bitmap.Width, 12);
+    EXPECT_EQ(bitmap.Height, 6);
+    EXPECT_EQ(bitmap.Scale, 2);
+    for (int y = 0; y < bitmap.Height; ++y) {
+        std::vector<std::uint32_t> row(bitmap.Pixels.begin() + y * bitmap.Width,
+                                       bitmap.Pixels.begin() + (y + 1) * bitmap.Width);
+        EXPECT_EQ(row, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                                   0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0}))
+            << "row " << y;
+    }
+    EXPECT_EQ(picture.Png(), "png 12x6");
+    EXPECT_NE(picture.Svg().find("<svg"), std::string::npos);
+    Vcl::Clipboard()->Assign(picture);
+    EXPECT_EQ(Platform().Clipboard, &picture);
+}
+
+TEST_F(TComponentsTest, APictureIsSavedByItsSuffixOrSaysWhyNot)
+{
+    const Vcl::TPicture picture = SmallPicture();
+    struct TCase {
+        const char* Name;
+        std::string FileName;
+        std::string Error;   // empty: written
+        bool Svg = false;
+    };
+    const TCase cases[] = {
+        {"Png", "/tmp/bars.png", ""},
+        {"UpperCaseSvg", "/tmp/bars.SVG", "", true},
+        {"DotFileIsItsSuffix", "/tmp/.png", ""},
+        {"OtherSuffix", "/tmp/bars.jpg", "Cannot save \"/tmp/bars.jpg\": unknown picture format \".jpg\"; use .png or .svg"},
+        {"NoSuffix", "/tmp/bars", "Cannot save \"/tmp/bars\": the name has no suffix; use .png or .svg"},
+        {"DotInFolderOnly", "/tmp/a.png/bars", "Cannot save \"/tmp/a.png/bars\": the name has no suffix; use .png or .svg"},
+        {"TrailingDot", "/tmp/bars.", "Cannot save \"/tmp/bars.\": the name has no suffix; use .png or .svg"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Platform().Written.clear();
+        try {
+            picture.SaveToFile(c.FileName);
+            EXPECT_EQ(c.Error, "");
+            ASSERT_EQ(Platform().Written.count(c.FileName), 1u);
+            EXPECT_EQ(Platform().Written[c.FileName], c.Svg ? picture.Svg() : picture.Png());
+        } catch (const Vcl::EInvalidGraphic& error) {
+            EXPECT_EQ(error.Message(), c.Error);
+            EXPECT_TRUE(Platform().Written.empty());
+        }
+    }
+    Platform().WriteFailure = "No space left on device";
+    try {
+        picture.SaveToFile("/tmp/bars.png");
+        FAIL() << "no exception";
+    } catch (const Vcl::EFCreateError& error) {
+        EXPECT_EQ(error.Message(), "Cannot save \"/tmp/bars.png\": No space left on device");
+    }
+}
+
+} // namespace
