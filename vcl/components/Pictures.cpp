@@ -48,11 +48,7 @@ public:
         const int bottom = std::min(rect.Bottom, Area_.Bottom) - Area_.Top;
         if (right <= left || bottom <= top)
             return;
-        const std::ptrdiff_t scale = Image_.Scale;
-        const std::ptrdiff_t stride = Image_.Width;
-        std::uint32_t* first = Image_.Pixels.data() + top * scale * stride + left * scale;
-        FillPixels(first, stride, static_cast<int>((right - left) * scale), static_cast<int>((bottom - top) * scale),
-                   PixelOf(color));
+        FillScaled(Image_.Pixels.data(), Image_.Width, Image_.Scale, TRect{left, top, right, bottom}, PixelOf(color));
     }
 
     TPixelImage Take() { return std::move(Image_); }

@@ -93,6 +93,13 @@ void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int heig
     }
 }
 
+void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const TRect& rect, std::uint32_t value)
+{
+    const std::ptrdiff_t s = scale;
+    FillPixels(pixels + rect.Top * s * stride + rect.Left * s, stride, rect.Width() * scale, rect.Height() * scale,
+               value);
+}
+
 TBitmapDevice::TBitmapDevice(int width, int height, TColor background)
     : Width_(std::max(width, 0)), Height_(std::max(height, 0)),
       Pixels_(static_cast<std::size_t>(Width_) * static_cast<std::size_t>(Height_), background)

@@ -32,6 +32,11 @@ struct TRect {
 // that is made fast, and each device's FillRect is a call to it.
 void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t value);
 
+// The same for `rect` in canvas pixels of an image kept at `scale` device
+// pixels per canvas pixel, `stride` device pixels a row, starting at `pixels`.
+// The rectangle must lie inside the image.
+void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const TRect& rect, std::uint32_t value);
+
 // Something a canvas can paint on. Every rectangle a canvas draws arrives at
 // Rectangle with its corners in order and not yet clipped (an empty one too), so a device that
 // keeps shapes rather than pixels (a vector picture) sees each one whole; the
