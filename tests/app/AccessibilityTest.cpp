@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "tests/support/CaseName.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 QString NameOf(const QAccessibleInterface* item) { return item->text(QAccessible::Name); }
 
@@ -112,7 +115,7 @@ protected:
 // is, and clicks it once when it is let go; the repeats a held key sends
 // press nothing more.
 struct TPressKey {
-    const char* Case;
+    const char* Name;
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
 };
@@ -122,8 +125,6 @@ const TPressKey PressKeys[] = {
     {"Return", Qt::Key_Return, Qt::NoModifier},
     {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
 };
-
-void PrintTo(const TPressKey& key, std::ostream* os) { *os << key.Case; }
 
 class TPressKeyTest : public TKeyboardTest, public ::testing::WithParamInterface<TPressKey> {
 protected:
@@ -195,7 +196,7 @@ TEST_P(TPressKeyTest, UpcEncodesTheDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TPressKeyTest, ::testing::ValuesIn(PressKeys),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 // Enter with Shift or Ctrl held is not Enter alone; neither is Space.
 TEST_F(TKeyboardTest, EnterWithAModifierPressesNoButton)

@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "tests/support/CaseName.h"
 #include "vcl/qt/edit/EditHistory.h"
 #include "vcl/qt/edit/TextBoundaries.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 // The window shown and active, the pattern field focused.
 class TEditTest : public TActiveFormTest {
@@ -50,11 +53,9 @@ std::string Repeated(std::string_view unit, std::size_t size)
 }
 
 struct TBigText {
-    const char* Case;
+    const char* Name;
     std::string Unit;
 };
-
-void PrintTo(const TBigText& text, std::ostream* os) { *os << text.Case; }
 
 const TBigText BigTexts[] = {
     {"Pattern", "1112323234124124"},
@@ -111,7 +112,7 @@ TEST_P(TBigTextTest, MebibyteTakesClicksKeysSelectionClipboardAndUndo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Big, TBigTextTest, ::testing::ValuesIn(BigTexts),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 // A field too narrow to show a character still keeps and takes its text.
 TEST_F(TEditTest, FieldOfNoWidthTakesAMebibyte)
@@ -129,12 +130,10 @@ TEST_F(TEditTest, FieldOfNoWidthTakesAMebibyte)
 enum class TFirst { Set, Typed };
 
 struct TRightToLeft {
-    const char* Case;
+    const char* Name;
     const char* Letter;
     TFirst Entry;
 };
-
-void PrintTo(const TRightToLeft& param, std::ostream* os) { *os << param.Case; }
 
 const TRightToLeft RightToLeftFirsts[] = {
     {"HebrewSet", "\u05D0", TFirst::Set},
@@ -201,7 +200,7 @@ TEST_P(TRightToLeftTest, DigitsFieldStartingWithTheLetterStaysLeftToRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(First, TRightToLeftTest, ::testing::ValuesIn(RightToLeftFirsts),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 TEST_F(TEditTest, ControlCharactersShowAsSpacesOnOneLine)
 {
@@ -292,14 +291,12 @@ TEST(TEditHistoryTest, KeepsTheLatestStepsWithinItsLimit)
 }
 
 struct TBoundaryCase {
-    const char* Case;
+    const char* Name;
     const char16_t* Text;
     qsizetype From;
     qsizetype Next;
     qsizetype Previous;
 };
-
-void PrintTo(const TBoundaryCase& c, std::ostream* os) { *os << c.Case; }
 
 const TBoundaryCase CaretCases[] = {
     {"Plain", u"123", 1, 2, 0},
@@ -322,7 +319,7 @@ TEST_P(TCaretBoundaryTest, StepsOverWholeClusters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Caret, TCaretBoundaryTest, ::testing::ValuesIn(CaretCases),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 TEST(TTextBoundariesTest, WordsAndOverlongClusters)
 {

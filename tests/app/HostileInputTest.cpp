@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "tests/support/CaseName.h"
 #include "barcode/Encoder.h"
 #include "vcl/qt/QtBridge.h"
 #include "barcode/Renderer.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 constexpr Vcl::TColor White = 0xFFFFFF;
 constexpr Vcl::TColor Black = 0x000000;
@@ -97,12 +100,10 @@ TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Char
 }
 
 struct TPastedDigits {
-    const char* Case;
+    const char* Name;
     std::string Leading;   // followed by pseudo-random digits up to a mebibyte
     std::string Encoded;
 };
-
-void PrintTo(const TPastedDigits& pasted, std::ostream* os) { *os << pasted.Case; }
 
 class TPastedDigitsTest : public TForm1Test, public ::testing::WithParamInterface<TPastedDigits> {};
 
@@ -131,7 +132,7 @@ const TPastedDigits PastedDigits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pasted, TPastedDigitsTest, ::testing::ValuesIn(PastedDigits),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 // How a character gets into a field.
 enum class TEntry {
@@ -141,12 +142,13 @@ enum class TEntry {
 };
 
 struct TForeignCharacter {
-    const char* Case;
+    const char* Name;
     std::string_view Utf8;
     bool Typeable;   // a key can type it: Qt takes key text only when it is printable
 };
 
 struct TForeignEntry {
+    std::string Name;   // the character's, then how it is entered: ArabicIndicThreeTyped
     TForeignCharacter Character;
     TEntry Entry;
 };
@@ -172,10 +174,11 @@ const TForeignCharacter ForeignCharacters[] = {
 std::vector<TForeignEntry> ForeignEntries()
 {
     std::vector<TForeignEntry> entries;
+    static constexpr const char* EntryNames[] = {"Set", "Pasted", "Typed"};
     for (const TForeignCharacter& character : ForeignCharacters)
         for (const TEntry entry : {TEntry::Set, TEntry::Pasted, TEntry::Typed})
             if (entry != TEntry::Typed || character.Typeable)
-                entries.push_back({character, entry});
+                entries.push_back({std::string(character.Name) + EntryNames[static_cast<int>(entry)], character, entry});
     return entries;
 }
 
@@ -229,15 +232,8 @@ TEST_P(TForeignCharacterTest, EndsThePatternOfThePatternField)
         EXPECT_EQ(Row(y), fourElements) << "row " << y;
 }
 
-std::string ForeignEntryName(const TForeignEntry& entry)
-{
-    static constexpr const char* Entries[] = {"Set", "Pasted", "Typed"};
-    return std::string(entry.Character.Case) + Entries[static_cast<int>(entry.Entry)];
-}
-void PrintTo(const TForeignEntry& entry, std::ostream* os) { *os << ForeignEntryName(entry); }
-
 INSTANTIATE_TEST_SUITE_P(Foreign, TForeignCharacterTest, ::testing::ValuesIn(ForeignEntries()),
-                         [](const auto& info) { return ForeignEntryName(info.param); });
+                         TestSupport::CaseName);
 
 // A byte order mark at the very start is a character like any other: the
 // fields keep it, and it ends the encoding and the pattern at once.

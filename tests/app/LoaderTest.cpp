@@ -9,6 +9,7 @@
 #include "vcl/components/ClassRegistry.h"
 #include "vcl/core/FormReader.h"
 #include "tests/support/LayoutText.h"
+#include "tests/support/CaseName.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,6 +21,8 @@
 
 namespace {
 
+using TestSupport::PrintTo;   // a table row prints as its name
+
 using TestSupport::TLayoutText;
 
 void Load(TForm1& form, const TLayoutText& layout)
@@ -29,11 +32,10 @@ void Load(TForm1& form, const TLayoutText& layout)
 
 // A value the real class's table does not take for that property.
 struct TBrokenProperty {
-    const char* Case;
+    const char* Name;
     std::string Object;
     std::string Property;
     std::string Value;   // as the layout writes it
-    friend std::ostream& operator<<(std::ostream& os, const TBrokenProperty& broken) { return os << broken.Case; }
 };
 
 const TBrokenProperty BrokenProperties[] = {
@@ -77,7 +79,7 @@ TEST_P(TLoaderTest, RaisesReadErrorWithLineAndName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Broken, TLoaderTest, ::testing::ValuesIn(BrokenProperties),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 TEST_F(TForm1Test, LayoutValuesReachTheComponents)
 {
@@ -109,12 +111,11 @@ struct TPropertyEdit {
 };
 
 struct TFontOrder {
-    const char* Case;
+    const char* Name;
     std::vector<TPropertyEdit> Edit2Edits;
     bool ParentFont;
     int PixelSize;
     bool Bold;
-    friend std::ostream& operator<<(std::ostream& os, const TFontOrder& order) { return os << order.Case; }
 };
 
 // Edit2's own font, which the real layout gives it in full.
@@ -169,7 +170,7 @@ TEST_P(TFontOrderTest, FieldShowsTheFontTheLayoutEndsWith)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TFontOrderTest, ::testing::ValuesIn(FontOrders),
-                         [](const auto& info) { return std::string(info.param.Case); });
+                         TestSupport::CaseName);
 
 // Counts the font changes each widget is told of.
 class TFontChangeCounter : public QObject {

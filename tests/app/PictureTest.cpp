@@ -4,6 +4,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "tests/support/CaseName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 constexpr Vcl::TColor B = Vcl::clBlack;
 constexpr Vcl::TColor W = Vcl::clWhite;
@@ -223,7 +226,6 @@ struct TSaveCase {
     const char* Filter;     // chosen in the dialog; empty keeps the first
     const char* Written;    // the file that results
     bool Svg;
-    friend void PrintTo(const TSaveCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class SaveTest : public PictureTest, public testing::WithParamInterface<TSaveCase> {};
@@ -248,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveTest,
                                          TSaveCase{"NoSuffixGetsPng", "bars", "", "bars.png", false},
                                          TSaveCase{"NoSuffixWithTheSvgFilter", "bars", "SVG picture (*.svg)",
                                                    "bars.svg", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::CaseName);
 
 TEST_F(PictureTest, TheDialogIsQtsOwnWithBothFormats)
 {

@@ -1,5 +1,7 @@
 #include "barcode/Encoder.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +10,12 @@ using Barcode::EncodeDigits;
 
 namespace {
 
+using TestSupport::PrintTo;   // a table row prints as its name
+
 struct TEncodeCase {
+    const char* Name;
     std::string Digits;
     std::string Pattern;
-    friend void PrintTo(const TEncodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.Digits); }
 };
 
 class EncodeDigits_ : public testing::TestWithParam<TEncodeCase> {};
@@ -21,27 +25,28 @@ TEST_P(EncodeDigits_, GivesThePattern)
     EXPECT_EQ(EncodeDigits(GetParam().Digits), GetParam().Pattern) << "digits: " << GetParam().Digits;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EncodeDigits_,
-    testing::Values(
-        TEncodeCase{"01234567890", "1113211222121221411113212311111111141312121331123211"},
-        TEncodeCase{"", "111"},
-        TEncodeCase{"7", "1111312"},
-        TEncodeCase{"12a45", "11122212122"},
-        TEncodeCase{"01234", "11132112221212214111132"},
-        TEncodeCase{"012345", "11132112221212214111132123111111"},
-        TEncodeCase{"012345x", "11132112221212214111132123111111"},
-        TEncodeCase{"012345678905", "11132112221212214111132123111111111413121213311232111231"},
-        TEncodeCase{"0123456789012", "111321122212122141111321231111111114131212133112321122212122"},
-        TEncodeCase{"01234567890123456", "111321122212122141111321231111111114131212133112321122212122"},
-        TEncodeCase{" 0123", "111"},
-        TEncodeCase{"-0123", "111"},
-        TEncodeCase{"+5", "111"},
-        TEncodeCase{"x9", "111"},
-        TEncodeCase{"9/", "1113112"},          // '/' sits just below '0'
-        TEncodeCase{"9:", "1113112"},          // ':' sits just above '9'
-        TEncodeCase{"1\xD9\xA3", "1112221"},   // Arabic-Indic three: bytes above 127
-        TEncodeCase{std::string("4\0" "4", 3), "1111132"}));
+const TEncodeCase EncodeCases[] = {
+    {"ElevenDigits", "01234567890", "1113211222121221411113212311111111141312121331123211"},
+    {"EmptyText", "", "111"},
+    {"OneDigit", "7", "1111312"},
+    {"LetterEndsTheDigits", "12a45", "11122212122"},
+    {"FiveDigits", "01234", "11132112221212214111132"},
+    {"SixDigits", "012345", "11132112221212214111132123111111"},
+    {"SixDigitsThenALetter", "012345x", "11132112221212214111132123111111"},
+    {"TwelveDigits", "012345678905", "11132112221212214111132123111111111413121213311232111231"},
+    {"ThirteenDigits", "0123456789012", "111321122212122141111321231111111114131212133112321122212122"},
+    {"SeventeenDigits", "01234567890123456", "111321122212122141111321231111111114131212133112321122212122"},
+    {"LeadingSpace", " 0123", "111"},
+    {"LeadingMinus", "-0123", "111"},
+    {"LeadingPlus", "+5", "111"},
+    {"LeadingLetter", "x9", "111"},
+    {"SlashJustBelowZero", "9/", "1113112"},
+    {"ColonJustAboveNine", "9:", "1113112"},
+    {"ArabicIndicThree", "1\xD9\xA3", "1112221"},   // bytes above 127
+    {"NulEndsTheDigits", std::string("4\0" "4", 3), "1111132"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodeDigits_, testing::ValuesIn(EncodeCases), TestSupport::CaseName);
 
 // The length rule, for every count of leading digits from 0 to 13 and beyond.
 TEST(EncodeDigits, LengthIsThreePlusFourPerDigitPlusFiveFromTheSixth)

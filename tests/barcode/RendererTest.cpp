@@ -1,5 +1,6 @@
 #include "barcode/Renderer.h"
 
+#include "tests/support/CaseName.h"
 #include "tests/support/PixelRuns.h"
 #include "vcl/core/SvgDevice.h"
 
@@ -17,6 +18,8 @@ using Vcl::clWhite;
 
 namespace {
 
+using TestSupport::PrintTo;   // a table row prints as its name
+
 constexpr int DeviceWidth = 1100;
 constexpr int DeviceHeight = 500;
 constexpr Vcl::TColor B = clBlack;
@@ -28,7 +31,6 @@ struct TDrawCase {
     std::string Pattern;
     std::int32_t StartX;
     std::vector<TRun> Band;   // row 200 from x 0 to the device's right edge
-    friend void PrintTo(const TDrawCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class DrawPattern_ : public testing::TestWithParam<TDrawCase> {};
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 600, Bg}, {600, 640, W}, {640, 648, B}, {648, 652, W}, {652, DeviceWidth, Bg}}},
         TDrawCase{"LeftPartClippedAway", "44", -50,
                   {{0, 6, B}, {6, 22, W}, {22, DeviceWidth, Bg}}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    TestSupport::CaseName);
 
 // Ends of the drawn band, read off the pixels: the last painted column + 1.
 int DrawnEnd(const Vcl::TBitmapDevice& device)

@@ -7,10 +7,11 @@
 #include "vcl/core/Fonts.h"
 #include "vcl/core/PropertyValues.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace Vcl;
+using TestSupport::PrintTo;   // a table row prints as its name
 
 // What the fixture components were told, in order.
 std::vector<std::string> Journal;
@@ -211,15 +213,13 @@ TEST_F(TFormReaderTest, MalformedTextIsTheParsersError)
 }
 
 struct TBrokenLayout {
-    const char* Case;
+    const char* Name;
     std::string Find;      // text of Layout to replace
     std::string Replace;
     int Line;
-    std::string Name;
+    std::string ErrorName;
     std::string Message;   // part of the error's message
 };
-
-void PrintTo(const TBrokenLayout& broken, std::ostream* os) { *os << broken.Case; }
 
 class TBrokenLayoutTest : public TFormReaderTest, public ::testing::WithParamInterface<TBrokenLayout> {};
 
@@ -235,7 +235,7 @@ TEST_P(TBrokenLayoutTest, RaisesReadErrorWithLineAndName)
         FAIL() << "the layout loaded";
     } catch (const EReadError& error) {
         EXPECT_EQ(error.Line(), broken.Line) << error.what();
-        EXPECT_EQ(error.Name(), broken.Name) << error.what();
+        EXPECT_EQ(error.Name(), broken.ErrorName) << error.what();
         const std::string message = error.what();
         EXPECT_EQ(message.rfind("line " + std::to_string(broken.Line) + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(broken.Message), std::string::npos) << message;
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(UnknownNames, TBrokenLayoutTest, ::testing::Values(
                   "Lamp1 cannot hold component Lamp9"},
     TBrokenLayout{"EventNamingNoMethod", "OnPoke = Gauge1Poke", "OnPoke = Gauge1Prod", 10, "Gauge1Prod",
                   "TPanel has no method Gauge1Prod for OnPoke"}),
-    [](const auto& info) { return std::string(info.param.Case); });
+    TestSupport::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(WrongKinds, TBrokenLayoutTest, ::testing::Values(
     TBrokenLayout{"StringForInteger", "Size = 42", "Size = '42'", 4, "Size",
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(WrongKinds, TBrokenLayoutTest, ::testing::Values(
     TBrokenLayout{"NameForSet", "[fsBold, fsItalic]", "fsBold", 9, "Font.Style", "expected a set such as []"},
     TBrokenLayout{"StringForEvent", "OnPoke = Gauge1Poke", "OnPoke = 'Gauge1Poke'", 10, "OnPoke", "expected a name"},
     TBrokenLayout{"IntegerForEvent", "OnPoke = Gauge1Poke", "OnPoke = 1", 10, "OnPoke", "expected a name"}),
-    [](const auto& info) { return std::string(info.param.Case); });
+    TestSupport::CaseName);
 
 // Objects nested in objects: a rack holds lamps, as a menu holds its items,
 // and the root names one of them in a property before it exists.

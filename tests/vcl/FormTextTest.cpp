@@ -1,5 +1,7 @@
 #include "vcl/core/FormText.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +19,8 @@ using Vcl::TFormObject;
 using Vcl::TFormValue;
 
 namespace {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 // Bytes outside printable ASCII are written as \xNN so that expected trees
 // show exactly which bytes a string decodes to.
@@ -203,6 +207,7 @@ TEST(FormText, IntegersCoverTheWholeInt64Range)
 }
 
 struct TStringCase {
+    const char* Name;
     std::string Written;
     std::string Decoded;
 };
@@ -217,34 +222,33 @@ TEST_P(StringValue, DecodesToTheseBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(FormText, StringValue, testing::Values(
-    TStringCase{"''", ""},
-    TStringCase{"''''", "'"},
-    TStringCase{"'a''b'''", "a'b'"},
-    TStringCase{"#39", "'"},
-    TStringCase{"#$41#$62", "Ab"},
-    TStringCase{"#0", std::string(1, '\0')},
-    TStringCase{"#127#128", "\x7F\xC2\x80"},
-    TStringCase{"#2047#2048", "\xDF\xBF\xE0\xA0\x80"},
-    TStringCase{"#55295#57344", "\xED\x9F\xBF\xEE\x80\x80"},
-    TStringCase{"#65535#65536", "\xEF\xBF\xBF\xF0\x90\x80\x80"},
-    TStringCase{"#1114111", "\xF4\x8F\xBF\xBF"},
-    TStringCase{"#0000065", "A"},
-    TStringCase{"'caf\xC3\xA9'", "caf\xC3\xA9"},
-    TStringCase{"'\xC3\xA9''\xE2\x82\xAC'''#33''''", "\xC3\xA9'\xE2\x82\xAC'!'"},
-    TStringCase{"'ab'#13#10'cd'#9''", "ab\r\ncd\t"},
-    TStringCase{"'tab\there'", "tab\there"},
-    TStringCase{"'a' + 'b' + #33", "ab!"},
-    TStringCase{"'a' +\n\n   'b' +\r\n'c'", "abc"}));
+    TStringCase{"Empty", "''", ""},
+    TStringCase{"DoubledQuote", "''''", "'"},
+    TStringCase{"DoubledQuotesInside", "'a''b'''", "a'b'"},
+    TStringCase{"DecimalCode", "#39", "'"},
+    TStringCase{"HexadecimalCodes", "#$41#$62", "Ab"},
+    TStringCase{"CodeZero", "#0", std::string(1, '\0')},
+    TStringCase{"OneAndTwoByteCodes", "#127#128", "\x7F\xC2\x80"},
+    TStringCase{"TwoAndThreeByteCodes", "#2047#2048", "\xDF\xBF\xE0\xA0\x80"},
+    TStringCase{"CodesAroundTheSurrogates", "#55295#57344", "\xED\x9F\xBF\xEE\x80\x80"},
+    TStringCase{"ThreeAndFourByteCodes", "#65535#65536", "\xEF\xBF\xBF\xF0\x90\x80\x80"},
+    TStringCase{"HighestCode", "#1114111", "\xF4\x8F\xBF\xBF"},
+    TStringCase{"LeadingZeros", "#0000065", "A"},
+    TStringCase{"Utf8Quoted", "'caf\xC3\xA9'", "caf\xC3\xA9"},
+    TStringCase{"QuotesAndCodesMixed", "'\xC3\xA9''\xE2\x82\xAC'''#33''''", "\xC3\xA9'\xE2\x82\xAC'!'"},
+    TStringCase{"ControlCodesBetweenQuotes", "'ab'#13#10'cd'#9''", "ab\r\ncd\t"},
+    TStringCase{"TabInsideQuotes", "'tab\there'", "tab\there"},
+    TStringCase{"Concatenation", "'a' + 'b' + #33", "ab!"},
+    TStringCase{"ConcatenationOverLines", "'a' +\n\n   'b' +\r\n'c'", "abc"}),
+    TestSupport::CaseName);
 
 struct TBrokenCase {
-    std::string Label;
+    const char* Name;
     std::string Text;
     int Line;
-    std::string Name;
+    std::string ErrorName;
     std::string Message;   // the part after "line N: " must contain this
 };
-
-void PrintTo(const TBrokenCase& broken, std::ostream* out) { *out << broken.Label; }
 
 class BrokenLayout : public testing::TestWithParam<TBrokenCase> {};
 
@@ -256,7 +260,7 @@ TEST_P(BrokenLayout, IsAParserErrorNamingTheLine)
         FAIL() << "read without an error";
     } catch (const EParserError& error) {
         EXPECT_EQ(error.Line(), broken.Line) << error.what();
-        EXPECT_EQ(error.Name(), broken.Name) << error.what();
+        EXPECT_EQ(error.Name(), broken.ErrorName) << error.what();
         const std::string prefix = "line " + std::to_string(broken.Line) + ": ";
         const std::string message = error.what();
         EXPECT_EQ(message.substr(0, prefix.size()), prefix) << message;
@@ -268,141 +272,146 @@ TEST_P(BrokenLayout, IsAParserErrorNamingTheLine)
 std::string InObject(const std::string& body) { return "object A: TA\n" + body + "\nend\n"; }
 
 INSTANTIATE_TEST_SUITE_P(Structure, BrokenLayout, testing::Values(
-    TBrokenCase{"empty", "", 1, "", "the text is empty; expected 'object'"},
-    TBrokenCase{"only white space", " \t\r\n\n", 1, "", "the text is empty"},
-    TBrokenCase{"property first", "Left = 1\n", 1, "Left", "expected 'object', found 'Left'"},
-    TBrokenCase{"end first", "\n\nend\n", 3, "end", "expected 'object', found 'end'"},
-    TBrokenCase{"inherited root", "inherited Form1: TForm1\nend\n", 1, "inherited",
+    TBrokenCase{"Empty", "", 1, "", "the text is empty; expected 'object'"},
+    TBrokenCase{"OnlyWhiteSpace", " \t\r\n\n", 1, "", "the text is empty"},
+    TBrokenCase{"PropertyFirst", "Left = 1\n", 1, "Left", "expected 'object', found 'Left'"},
+    TBrokenCase{"EndFirst", "\n\nend\n", 3, "end", "expected 'object', found 'end'"},
+    TBrokenCase{"InheritedRoot", "inherited Form1: TForm1\nend\n", 1, "inherited",
                 "'inherited' blocks are not supported"},
-    TBrokenCase{"inline child", InObject("  inline Frame1: TFrame1\n  end"), 2, "inline",
+    TBrokenCase{"InlineChild", InObject("  inline Frame1: TFrame1\n  end"), 2, "inline",
                 "'inline' blocks are not supported"},
-    TBrokenCase{"no object name", "object : TForm1\nend\n", 1, "",
+    TBrokenCase{"NoObjectName", "object : TForm1\nend\n", 1, "",
                 "expected an object name after 'object', found ':'"},
-    TBrokenCase{"keyword as object name", "object end: TForm1\nend\n", 1, "",
+    TBrokenCase{"KeywordAsObjectName", "object end: TForm1\nend\n", 1, "",
                 "expected an object name after 'object', found 'end'"},
-    TBrokenCase{"no colon", "object Form1 TForm1\nend\n", 1, "Form1",
+    TBrokenCase{"NoColon", "object Form1 TForm1\nend\n", 1, "Form1",
                 "expected ':' after object name 'Form1', found 'TForm1'"},
-    TBrokenCase{"header over two lines", "object Form1\n  : TForm1\nend\n", 1, "Form1",
+    TBrokenCase{"HeaderOverTwoLines", "object Form1\n  : TForm1\nend\n", 1, "Form1",
                 "expected ':' after object name 'Form1'"},
-    TBrokenCase{"no class name", "object Form1:\n  Left = 1\nend\n", 1, "Form1",
+    TBrokenCase{"NoClassName", "object Form1:\n  Left = 1\nend\n", 1, "Form1",
                 "expected a class name for object 'Form1'"},
-    TBrokenCase{"dotted class name", "object Form1: Unit1.TForm1\nend\n", 1, "Unit1.TForm1",
+    TBrokenCase{"DottedClassName", "object Form1: Unit1.TForm1\nend\n", 1, "Unit1.TForm1",
                 "found dotted name 'Unit1.TForm1'"},
-    TBrokenCase{"index after header", "object Form1: TForm1 [0]\nend\n", 1, "[",
+    TBrokenCase{"IndexAfterHeader", "object Form1: TForm1 [0]\nend\n", 1, "[",
                 "unexpected '[' after the header of object 'Form1'"},
-    TBrokenCase{"missing end", "object Form1: TForm1\n  Left = 1\n\n", 2, "Form1",
+    TBrokenCase{"MissingEnd", "object Form1: TForm1\n  Left = 1\n\n", 2, "Form1",
                 "the text ends before the 'end' of object 'Form1' (line 1)"},
-    TBrokenCase{"missing inner end", "object Form1: TForm1\n  object Edit1: TEdit\n    Text = 'x'\nend\n", 4,
+    TBrokenCase{"MissingInnerEnd", "object Form1: TForm1\n  object Edit1: TEdit\n    Text = 'x'\nend\n", 4,
                 "Form1", "the text ends before the 'end' of object 'Form1'"},
-    TBrokenCase{"stray end", "object Form1: TForm1\nend\nend\n", 3, "end",
+    TBrokenCase{"StrayEnd", "object Form1: TForm1\nend\nend\n", 3, "end",
                 "stray 'end' after the end of the root object 'Form1' (line 1)"},
-    TBrokenCase{"second root", "object A: TA\nend\nobject B: TB\nend\n", 3, "object",
+    TBrokenCase{"SecondRoot", "object A: TA\nend\nobject B: TB\nend\n", 3, "object",
                 "unexpected 'object' after the end of the root object 'A'"},
-    TBrokenCase{"garbage after root", "object A: TA\nend\n\n  xyz\n", 4, "xyz", "unexpected 'xyz'"},
-    TBrokenCase{"two ends on a line", InObject("  object B: TB\n  end end"), 3, "end",
+    TBrokenCase{"GarbageAfterRoot", "object A: TA\nend\n\n  xyz\n", 4, "xyz", "unexpected 'xyz'"},
+    TBrokenCase{"TwoEndsOnALine", InObject("  object B: TB\n  end end"), 3, "end",
                 "unexpected 'end' after the 'end' of object 'B'"},
-    TBrokenCase{"property after children", InObject("  object B: TB\n  end\n  Left = 1"), 4, "Left",
+    TBrokenCase{"PropertyAfterChildren", InObject("  object B: TB\n  end\n  Left = 1"), 4, "Left",
                 "property 'Left' of object 'A' must come before its child objects"},
-    TBrokenCase{"unknown character", InObject("  @Left = 1"), 2, "@", "unexpected '@' in object 'A'"},
-    TBrokenCase{"line comment", InObject("  // note"), 2, "/", "unexpected '/' in object 'A'"},
-    TBrokenCase{"control character", InObject("  \x01"), 2, "\x01", "unexpected character #1 in object 'A'"},
-    TBrokenCase{"NUL byte", InObject(std::string("  \0", 3)), 2, std::string(1, '\0'), "unexpected character #0"},
-    TBrokenCase{"byte that is not UTF-8", InObject("  \xFF"), 2, "\xFF", "unexpected byte #255 (not UTF-8)"},
-    TBrokenCase{"string in place of a property", InObject("  'Left' = 1"), 2, "'Left'",
-                "unexpected string 'Left' in object 'A'"}));
+    TBrokenCase{"UnknownCharacter", InObject("  @Left = 1"), 2, "@", "unexpected '@' in object 'A'"},
+    TBrokenCase{"LineComment", InObject("  // note"), 2, "/", "unexpected '/' in object 'A'"},
+    TBrokenCase{"ControlCharacter", InObject("  \x01"), 2, "\x01", "unexpected character #1 in object 'A'"},
+    TBrokenCase{"NulByte", InObject(std::string("  \0", 3)), 2, std::string(1, '\0'), "unexpected character #0"},
+    TBrokenCase{"ByteThatIsNotUtf8", InObject("  \xFF"), 2, "\xFF", "unexpected byte #255 (not UTF-8)"},
+    TBrokenCase{"StringInPlaceOfAProperty", InObject("  'Left' = 1"), 2, "'Left'",
+                "unexpected string 'Left' in object 'A'"}),
+    TestSupport::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Properties, BrokenLayout, testing::Values(
-    TBrokenCase{"missing =", InObject("  Left 1"), 2, "Left", "missing '=' after property 'Left', found '1'"},
-    TBrokenCase{"= on the next line", InObject("  Left\n  = 1"), 2, "Left", "missing '=' after property 'Left'"},
-    TBrokenCase{"Pascal assignment", InObject("  Left := 1"), 2, "Left", "found ':'"},
-    TBrokenCase{"doubled dot", InObject("  Font..Height = 1"), 2, "Font..Height",
+    TBrokenCase{"MissingEquals", InObject("  Left 1"), 2, "Left", "missing '=' after property 'Left', found '1'"},
+    TBrokenCase{"EqualsOnTheNextLine", InObject("  Left\n  = 1"), 2, "Left", "missing '=' after property 'Left'"},
+    TBrokenCase{"PascalAssignment", InObject("  Left := 1"), 2, "Left", "found ':'"},
+    TBrokenCase{"DoubledDot", InObject("  Font..Height = 1"), 2, "Font..Height",
                 "malformed property name 'Font..Height'"},
-    TBrokenCase{"trailing dot", InObject("  Font. = 1"), 2, "Font.", "malformed property name 'Font.'"},
-    TBrokenCase{"part starting with a digit", InObject("  Font.1 = 1"), 2, "Font.1", "malformed property name"},
-    TBrokenCase{"missing value", InObject("  Left =\n  Top = 2"), 2, "Left", "missing value for property 'Left'"},
-    TBrokenCase{"missing value at the end", "object A: TA\n  Left =", 2, "Left",
+    TBrokenCase{"TrailingDot", InObject("  Font. = 1"), 2, "Font.", "malformed property name 'Font.'"},
+    TBrokenCase{"PartStartingWithADigit", InObject("  Font.1 = 1"), 2, "Font.1", "malformed property name"},
+    TBrokenCase{"MissingValue", InObject("  Left =\n  Top = 2"), 2, "Left", "missing value for property 'Left'"},
+    TBrokenCase{"MissingValueAtTheEnd", "object A: TA\n  Left =", 2, "Left",
                 "missing value for property 'Left'"},
-    TBrokenCase{"keyword as value", "object A: TA\n  Left = end\n", 2, "Left",
+    TBrokenCase{"KeywordAsValue", "object A: TA\n  Left = end\n", 2, "Left",
                 "missing value for property 'Left', found 'end'"},
-    TBrokenCase{"two properties on a line", InObject("  Left = 1 Top = 2"), 2, "Top",
+    TBrokenCase{"TwoPropertiesOnALine", InObject("  Left = 1 Top = 2"), 2, "Top",
                 "unexpected 'Top' after the value of property 'Left'"},
-    TBrokenCase{"end on a value's line", "object A: TA\n  Left = 1 end\n", 2, "end",
+    TBrokenCase{"EndOnAValuesLine", "object A: TA\n  Left = 1 end\n", 2, "end",
                 "unexpected 'end' after the value of property 'Left'"},
-    TBrokenCase{"dotted identifier", InObject("  ActiveControl = Form1.Edit1"), 2, "Form1.Edit1",
+    TBrokenCase{"DottedIdentifier", InObject("  ActiveControl = Form1.Edit1"), 2, "Form1.Edit1",
                 "expected a value for property 'ActiveControl', found dotted name 'Form1.Edit1'"},
-    TBrokenCase{"typographic quotes", InObject("  Caption = \xE2\x80\x9CHi\xE2\x80\x9D"), 2, "Caption",
+    TBrokenCase{"TypographicQuotes", InObject("  Caption = \xE2\x80\x9CHi\xE2\x80\x9D"), 2, "Caption",
                 "expected a value for property 'Caption', found '\xE2\x80\x9C'"},
-    TBrokenCase{"hexadecimal number", InObject("  Color = $FF00"), 2, "Color",
+    TBrokenCase{"HexadecimalNumber", InObject("  Color = $FF00"), 2, "Color",
                 "hexadecimal numbers are not supported in property 'Color'"},
-    TBrokenCase{"binary data", InObject("  Picture.Data = {\n    0A0B}"), 2, "Picture.Data",
+    TBrokenCase{"BinaryData", InObject("  Picture.Data = {\n    0A0B}"), 2, "Picture.Data",
                 "binary data ({...}) is not supported in property 'Picture.Data'"},
-    TBrokenCase{"list", InObject("  Lines.Strings = (\n    'a')"), 2, "Lines.Strings",
+    TBrokenCase{"List", InObject("  Lines.Strings = (\n    'a')"), 2, "Lines.Strings",
                 "lists ((...)) are not supported"},
-    TBrokenCase{"collection", InObject("  Items = <\n    item\n    end>"), 2, "Items",
-                "collections (<...>) are not supported"}));
+    TBrokenCase{"Collection", InObject("  Items = <\n    item\n    end>"), 2, "Items",
+                "collections (<...>) are not supported"}),
+    TestSupport::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Numbers, BrokenLayout, testing::Values(
-    TBrokenCase{"letters after digits", InObject("  Left = 12px"), 2, "Left", "bad number '12px' in property 'Left'"},
-    TBrokenCase{"lone minus", InObject("  Left = -"), 2, "Left", "bad number '-'"},
-    TBrokenCase{"minus apart from digits", InObject("  Left = - 5"), 2, "Left", "bad number '-'"},
-    TBrokenCase{"plus sign", InObject("  Left = +5"), 2, "Left", "expected a value for property 'Left', found '+'"},
-    TBrokenCase{"float", InObject("  Left = 1.5"), 2, "Left", "floating-point numbers are not supported: '1.5'"},
-    TBrokenCase{"exponent", InObject("  Left = 1e5"), 2, "Left", "floating-point numbers are not supported"},
-    TBrokenCase{"just above int64", InObject("  Left = 9223372036854775808"), 2, "Left",
+    TBrokenCase{"LettersAfterDigits", InObject("  Left = 12px"), 2, "Left", "bad number '12px' in property 'Left'"},
+    TBrokenCase{"LoneMinus", InObject("  Left = -"), 2, "Left", "bad number '-'"},
+    TBrokenCase{"MinusApartFromDigits", InObject("  Left = - 5"), 2, "Left", "bad number '-'"},
+    TBrokenCase{"PlusSign", InObject("  Left = +5"), 2, "Left", "expected a value for property 'Left', found '+'"},
+    TBrokenCase{"Float", InObject("  Left = 1.5"), 2, "Left", "floating-point numbers are not supported: '1.5'"},
+    TBrokenCase{"Exponent", InObject("  Left = 1e5"), 2, "Left", "floating-point numbers are not supported"},
+    TBrokenCase{"JustAboveInt64", InObject("  Left = 9223372036854775808"), 2, "Left",
                 "number out of the 64-bit range: '9223372036854775808' in property 'Left'"},
-    TBrokenCase{"just below int64", InObject("  Left = -9223372036854775809"), 2, "Left",
+    TBrokenCase{"JustBelowInt64", InObject("  Left = -9223372036854775809"), 2, "Left",
                 "number out of the 64-bit range"},
-    TBrokenCase{"far out of range", InObject("  Left = " + std::string(5000, '9')), 2, "Left",
-                "number out of the 64-bit range: '9999999999999999999999999999999999999999...'"}));
+    TBrokenCase{"FarOutOfRange", InObject("  Left = " + std::string(5000, '9')), 2, "Left",
+                "number out of the 64-bit range: '9999999999999999999999999999999999999999...'"}),
+    TestSupport::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Strings, BrokenLayout, testing::Values(
-    TBrokenCase{"unterminated", "object A: TA\n  Caption = 'abc\nend\n", 2, "Caption",
+    TBrokenCase{"Unterminated", "object A: TA\n  Caption = 'abc\nend\n", 2, "Caption",
                 "unterminated string in property 'Caption'"},
-    TBrokenCase{"unterminated at the end of the text", "object A: TA\n  Caption = 'abc", 2, "Caption",
+    TBrokenCase{"UnterminatedAtTheEndOfTheText", "object A: TA\n  Caption = 'abc", 2, "Caption",
                 "unterminated string in property 'Caption'"},
-    TBrokenCase{"unterminated after a code", InObject("  Caption = #39'abc"), 2, "Caption", "unterminated string"},
-    TBrokenCase{"doubled quote at the end", InObject("  Caption = 'abc''"), 2, "Caption", "unterminated string"},
-    TBrokenCase{"unterminated continuation", InObject("  Caption = 'a' +\n    'b"), 3, "Caption",
+    TBrokenCase{"UnterminatedAfterACode", InObject("  Caption = #39'abc"), 2, "Caption", "unterminated string"},
+    TBrokenCase{"DoubledQuoteAtTheEnd", InObject("  Caption = 'abc''"), 2, "Caption", "unterminated string"},
+    TBrokenCase{"UnterminatedContinuation", InObject("  Caption = 'a' +\n    'b"), 3, "Caption",
                 "unterminated string in property 'Caption'"},
-    TBrokenCase{"+ before end", InObject("  Caption = 'a' +"), 3, "Caption",
+    TBrokenCase{"PlusBeforeEnd", InObject("  Caption = 'a' +"), 3, "Caption",
                 "expected a string after '+' in property 'Caption', found 'end'"},
-    TBrokenCase{"+ at the end of the text", "object A: TA\n  Caption = 'a' +", 2, "Caption",
+    TBrokenCase{"PlusAtTheEndOfTheText", "object A: TA\n  Caption = 'a' +", 2, "Caption",
                 "found the end of the text"},
-    TBrokenCase{"+ and a number", InObject("  Caption = 'a' + 5"), 2, "Caption", "found '5'"},
-    TBrokenCase{"+ on the next line", InObject("  Caption = 'a'\n    + 'b'"), 3, "+", "unexpected '+' in object 'A'"},
-    TBrokenCase{"two strings without +", InObject("  Caption = 'a' 'b'"), 2, "'b'",
+    TBrokenCase{"PlusAndANumber", InObject("  Caption = 'a' + 5"), 2, "Caption", "found '5'"},
+    TBrokenCase{"PlusOnTheNextLine", InObject("  Caption = 'a'\n    + 'b'"), 3, "+", "unexpected '+' in object 'A'"},
+    TBrokenCase{"TwoStringsWithoutPlus", InObject("  Caption = 'a' 'b'"), 2, "'b'",
                 "unexpected string 'b' after the value of property 'Caption'"},
-    TBrokenCase{"# without a code", InObject("  Caption = 'a'#"), 2, "Caption",
+    TBrokenCase{"HashWithoutACode", InObject("  Caption = 'a'#"), 2, "Caption",
                 "'#' without a character code in property 'Caption'"},
-    TBrokenCase{"#$ without a code", InObject("  Caption = #$"), 2, "Caption", "'#' without a character code"},
-    TBrokenCase{"code above U+10FFFF", InObject("  Caption = #1114112"), 2, "Caption",
+    TBrokenCase{"HashDollarWithoutACode", InObject("  Caption = #$"), 2, "Caption", "'#' without a character code"},
+    TBrokenCase{"CodeAboveU10FFFF", InObject("  Caption = #1114112"), 2, "Caption",
                 "character code '#1114112' in property 'Caption' is above U+10FFFF"},
-    TBrokenCase{"hex code above U+10FFFF", InObject("  Caption = #$110000"), 2, "Caption", "above U+10FFFF"},
-    TBrokenCase{"code with many digits", InObject("  Caption = #" + std::string(1000, '9')), 2, "Caption",
+    TBrokenCase{"HexCodeAboveU10FFFF", InObject("  Caption = #$110000"), 2, "Caption", "above U+10FFFF"},
+    TBrokenCase{"CodeWithManyDigits", InObject("  Caption = #" + std::string(1000, '9')), 2, "Caption",
                 "above U+10FFFF"},
-    TBrokenCase{"first surrogate", InObject("  Caption = #55296"), 2, "Caption",
+    TBrokenCase{"FirstSurrogate", InObject("  Caption = #55296"), 2, "Caption",
                 "character code '#55296' in property 'Caption' is a UTF-16 surrogate"},
-    TBrokenCase{"last surrogate", InObject("  Caption = 'a'#$DFFF"), 2, "Caption", "surrogate"},
-    TBrokenCase{"truncated UTF-8", InObject("  Caption = '\xC3('"), 2, "Caption",
+    TBrokenCase{"LastSurrogate", InObject("  Caption = 'a'#$DFFF"), 2, "Caption", "surrogate"},
+    TBrokenCase{"TruncatedUtf8", InObject("  Caption = '\xC3('"), 2, "Caption",
                 "the string in property 'Caption' is not valid UTF-8"},
-    TBrokenCase{"overlong UTF-8", InObject("  Caption = '\xC0\xAF'"), 2, "Caption", "not valid UTF-8"},
-    TBrokenCase{"UTF-8 surrogate", InObject("  Caption = '\xED\xA0\x80'"), 2, "Caption", "not valid UTF-8"},
-    TBrokenCase{"UTF-8 above U+10FFFF", InObject("  Caption = '\xF4\x90\x80\x80'"), 2, "Caption",
-                "not valid UTF-8"}));
+    TBrokenCase{"OverlongUtf8", InObject("  Caption = '\xC0\xAF'"), 2, "Caption", "not valid UTF-8"},
+    TBrokenCase{"Utf8Surrogate", InObject("  Caption = '\xED\xA0\x80'"), 2, "Caption", "not valid UTF-8"},
+    TBrokenCase{"Utf8AboveU10FFFF", InObject("  Caption = '\xF4\x90\x80\x80'"), 2, "Caption",
+                "not valid UTF-8"}),
+    TestSupport::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Sets, BrokenLayout, testing::Values(
-    TBrokenCase{"unterminated", "object A: TA\n  Font.Style = [fsBold,\n", 2, "Font.Style",
+    TBrokenCase{"Unterminated", "object A: TA\n  Font.Style = [fsBold,\n", 2, "Font.Style",
                 "unterminated set in property 'Font.Style'"},
-    TBrokenCase{"running into the next property", InObject("  Font.Style = [fsBold,\n    fsItalic\n  Top = 1"), 4,
+    TBrokenCase{"RunningIntoTheNextProperty", InObject("  Font.Style = [fsBold,\n    fsItalic\n  Top = 1"), 4,
                 "Font.Style", "expected ',' or ']' in the set of property 'Font.Style', found 'Top'"},
-    TBrokenCase{"trailing comma", InObject("  Font.Style = [fsBold,]"), 2, "Font.Style",
+    TBrokenCase{"TrailingComma", InObject("  Font.Style = [fsBold,]"), 2, "Font.Style",
                 "expected a name in the set of property 'Font.Style', found ']'"},
-    TBrokenCase{"missing comma", InObject("  Font.Style = [fsBold fsItalic]"), 2, "Font.Style",
+    TBrokenCase{"MissingComma", InObject("  Font.Style = [fsBold fsItalic]"), 2, "Font.Style",
                 "expected ',' or ']' in the set of property 'Font.Style', found 'fsItalic'"},
-    TBrokenCase{"number item", InObject("  Font.Style = [1]"), 2, "Font.Style", "expected a name"},
-    TBrokenCase{"dotted item", InObject("  Font.Style = [a.b]"), 2, "Font.Style", "found dotted name 'a.b'"},
-    TBrokenCase{"stray ]", InObject("  Font.Style = ]"), 2, "Font.Style",
-                "expected a value for property 'Font.Style', found ']'"}));
+    TBrokenCase{"NumberItem", InObject("  Font.Style = [1]"), 2, "Font.Style", "expected a name"},
+    TBrokenCase{"DottedItem", InObject("  Font.Style = [a.b]"), 2, "Font.Style", "found dotted name 'a.b'"},
+    TBrokenCase{"StrayClosingBracket", InObject("  Font.Style = ]"), 2, "Font.Style",
+                "expected a value for property 'Font.Style', found ']'"}),
+    TestSupport::CaseName);
 
 // Every cut through the sample before its last 'end' is complete leaves a
 // layout that must be rejected, never read in part or crash.
