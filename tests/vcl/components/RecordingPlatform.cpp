@@ -38,8 +38,10 @@ public:
     void SetTabOrder(std::span<Vcl::TControlPeer* const> children) override
     {
         std::string call = Record_.Name + " SetTabOrder";
-        for (Vcl::TControlPeer* child : children)
-            call += " " + NameOf(child);
+        for (Vcl::TControlPeer* child : children) {
+            call += ' ';
+            call += NameOf(child);
+        }
         Platform_.Record(call);
     }
     void SetAccessibleName(std::string_view name) override
@@ -137,8 +139,12 @@ public:
         Record_.Shown.assign(entries.begin(), entries.end());
         std::string call = Record_.Name + " Popup " + (window ? NameOf(window) : std::string("none")) + " at " +
                            std::to_string(at.X) + " " + std::to_string(at.Y) + ":";
-        for (const Vcl::TMenuEntry& entry : entries)
-            call += " " + entry.Caption + (entry.Enabled ? "" : "(disabled)");
+        for (const Vcl::TMenuEntry& entry : entries) {
+            call += ' ';
+            call += entry.Caption;
+            if (!entry.Enabled)
+                call += "(disabled)";
+        }
         Platform_.Record(call);
     }
 
