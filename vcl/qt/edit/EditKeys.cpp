@@ -3,8 +3,6 @@
 
 #include "vcl/qt/edit/EditWidget.h"
 
-#include "vcl/qt/edit/TextBoundaries.h"
-
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -16,35 +14,33 @@ namespace Vcl {
 namespace {
 
 // The keys that move the caret, and with Shift select as they move.
-enum class TMotion { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
-
 struct TMotionKey {
     QKeySequence::StandardKey Key;
-    TMotion Motion;
+    TLineMotion Motion;
     bool Select;
 };
 
 constexpr std::array<TMotionKey, 20> MotionKeys{{
-    {QKeySequence::MoveToNextChar, TMotion::NextCharacter, false},
-    {QKeySequence::SelectNextChar, TMotion::NextCharacter, true},
-    {QKeySequence::MoveToPreviousChar, TMotion::PreviousCharacter, false},
-    {QKeySequence::SelectPreviousChar, TMotion::PreviousCharacter, true},
-    {QKeySequence::MoveToNextWord, TMotion::NextWord, false},
-    {QKeySequence::SelectNextWord, TMotion::NextWord, true},
-    {QKeySequence::MoveToPreviousWord, TMotion::PreviousWord, false},
-    {QKeySequence::SelectPreviousWord, TMotion::PreviousWord, true},
-    {QKeySequence::MoveToStartOfLine, TMotion::Start, false},
-    {QKeySequence::SelectStartOfLine, TMotion::Start, true},
-    {QKeySequence::MoveToStartOfBlock, TMotion::Start, false},
-    {QKeySequence::SelectStartOfBlock, TMotion::Start, true},
-    {QKeySequence::MoveToStartOfDocument, TMotion::Start, false},
-    {QKeySequence::SelectStartOfDocument, TMotion::Start, true},
-    {QKeySequence::MoveToEndOfLine, TMotion::End, false},
-    {QKeySequence::SelectEndOfLine, TMotion::End, true},
-    {QKeySequence::MoveToEndOfBlock, TMotion::End, false},
-    {QKeySequence::SelectEndOfBlock, TMotion::End, true},
-    {QKeySequence::MoveToEndOfDocument, TMotion::End, false},
-    {QKeySequence::SelectEndOfDocument, TMotion::End, true},
+    {QKeySequence::MoveToNextChar, TLineMotion::NextCharacter, false},
+    {QKeySequence::SelectNextChar, TLineMotion::NextCharacter, true},
+    {QKeySequence::MoveToPreviousChar, TLineMotion::PreviousCharacter, false},
+    {QKeySequence::SelectPreviousChar, TLineMotion::PreviousCharacter, true},
+    {QKeySequence::MoveToNextWord, TLineMotion::NextWord, false},
+    {QKeySequence::SelectNextWord, TLineMotion::NextWord, true},
+    {QKeySequence::MoveToPreviousWord, TLineMotion::PreviousWord, false},
+    {QKeySequence::SelectPreviousWord, TLineMotion::PreviousWord, true},
+    {QKeySequence::MoveToStartOfLine, TLineMotion::LineStart, false},
+    {QKeySequence::SelectStartOfLine, TLineMotion::LineStart, true},
+    {QKeySequence::MoveToStartOfBlock, TLineMotion::LineStart, false},
+    {QKeySequence::SelectStartOfBlock, TLineMotion::LineStart, true},
+    {QKeySequence::MoveToStartOfDocument, TLineMotion::LineStart, false},
+    {QKeySequence::SelectStartOfDocument, TLineMotion::LineStart, true},
+    {QKeySequence::MoveToEndOfLine, TLineMotion::LineEnd, false},
+    {QKeySequence::SelectEndOfLine, TLineMotion::LineEnd, true},
+    {QKeySequence::MoveToEndOfBlock, TLineMotion::LineEnd, false},
+    {QKeySequence::SelectEndOfBlock, TLineMotion::LineEnd, true},
+    {QKeySequence::MoveToEndOfDocument, TLineMotion::LineEnd, false},
+    {QKeySequence::SelectEndOfDocument, TLineMotion::LineEnd, true},
 }};
 
 enum class TCommand { SelectAll, Copy, Cut, Paste, Undo, Redo, Delete, DeleteEndOfWord, DeleteStartOfWord };
@@ -106,20 +102,7 @@ bool TEditWidget::HandleKey(const QKeyEvent& event)
     for (const TMotionKey& key : MotionKeys) {
         if (!event.matches(key.Key))
             continue;
-        qsizetype target = Cursor_;
-        switch (key.Motion) {
-        case TMotion::NextCharacter:
-            target = HasSelection() && !key.Select ? SelectionEnd() : NextCaretPosition(Text_, Cursor_);
-            break;
-        case TMotion::PreviousCharacter:
-            target = HasSelection() && !key.Select ? SelectionStart() : PreviousCaretPosition(Text_, Cursor_);
-            break;
-        case TMotion::NextWord: target = NextWordStart(Text_, Cursor_); break;
-        case TMotion::PreviousWord: target = PreviousWordStart(Text_, Cursor_); break;
-        case TMotion::Start: target = 0; break;
-        case TMotion::End: target = Text_.size(); break;
-        }
-        MoveCursor(target, key.Select);
+        MoveCursor(Model_.Target(key.Motion, key.Select), key.Select);
         return true;
     }
     for (const TCommandKey& key : CommandKeys) {
@@ -135,51 +118,18 @@ bool TEditWidget::HandleKey(const QKeyEvent& event)
         case TCommand::Paste: Paste(); break;
         case TCommand::Undo: Undo(); break;
         case TCommand::Redo: Redo(); break;
-        case TCommand::Delete:
-            if (HasSelection())
-                DeleteSelection();
-            else
-                Replace(Cursor_, NextCaretPosition(Text_, Cursor_) - Cursor_, QString());
-            break;
-        case TCommand::DeleteEndOfWord:
-            if (HasSelection())
-                DeleteSelection();
-            else
-                Replace(Cursor_, NextWordStart(Text_, Cursor_) - Cursor_, QString());
-            break;
-        case TCommand::DeleteStartOfWord:
-            if (HasSelection()) {
-                DeleteSelection();
-            } else {
-                const qsizetype start = PreviousWordStart(Text_, Cursor_);
-                Replace(start, Cursor_ - start, QString());
-            }
-            break;
+        case TCommand::Delete: Model_.Delete(TLineDeletion::NextCharacter); break;
+        case TCommand::DeleteEndOfWord: Model_.Delete(TLineDeletion::NextWord); break;
+        case TCommand::DeleteStartOfWord: Model_.Delete(TLineDeletion::PreviousWord); break;
         }
         return true;
     }
     if (IsBackspace(event)) {
-        if (HasSelection()) {
-            DeleteSelection();
-        } else if (Cursor_ > 0) {
-            // One character goes, not the whole cluster: a mark typed last is
-            // taken back alone.
-            qsizetype start = Cursor_ - 1;
-            if (start > 0 && Text_.at(start).isLowSurrogate() && Text_.at(start - 1).isHighSurrogate())
-                --start;
-            Replace(start, Cursor_ - start, QString());
-        }
+        Model_.Delete(TLineDeletion::PreviousCodePoint);
         return true;
     }
     if (TypesText(event)) {
-        const qsizetype start = SelectionStart();
-        const qsizetype length = SelectionEnd() - start;
-        TEditStep step{start, Text_.mid(start, length), event.text(), Anchor_, Cursor_};
-        const QString removed = step.Removed;
-        History_.Record(std::move(step), true);
-        Text_.replace(start, length, event.text());
-        Cursor_ = Anchor_ = start + event.text().size();
-        TextChanged(start, removed, event.text());
+        Model_.Insert(event.text(), TEditKind::Typed);
         return true;
     }
     return false;

@@ -83,7 +83,7 @@ qsizetype TEditWidget::CharactersForWidth(qreal width) const
 
 std::unique_ptr<QTextLayout> TEditWidget::LayOut(qsizetype start, qsizetype length, bool withPreedit) const
 {
-    auto layout = std::make_unique<QTextLayout>(Displayed(QStringView(Text_).sliced(start, length)), font());
+    auto layout = std::make_unique<QTextLayout>(Displayed(QStringView(Text()).sliced(start, length)), font());
     QTextOption option;
     // Left to right whatever the text begins with: a digits field that starts
     // with a Hebrew letter keeps its digits where they were typed.
@@ -92,8 +92,9 @@ std::unique_ptr<QTextLayout> TEditWidget::LayOut(qsizetype start, qsizetype leng
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    if (withPreedit && !Preedit_.isEmpty() && Cursor_ >= start && Cursor_ <= start + length) {
-        const int at = ToInt(Cursor_ - start);
+    const qsizetype caret = CursorPosition();
+    if (withPreedit && !Preedit_.isEmpty() && caret >= start && caret <= start + length) {
+        const int at = ToInt(caret - start);
         layout->setPreeditArea(at, Preedit_);
         QList<QTextLayout::FormatRange> formats = PreeditFormats_;
         for (QTextLayout::FormatRange& range : formats)
@@ -113,10 +114,10 @@ const TEditWidget::TShown& TEditWidget::Shown() const
     if (ShownValid_)
         return Shown_;
     const qreal width = ViewWidth();
-    const qsizetype available = Text_.size() - ViewStart_;
+    const qsizetype available = Text().size() - ViewStart_;
     for (qsizetype want = CharactersForWidth(width);; want *= 2) {
         qsizetype length = std::min(available, std::min(want, MostShownCharacters));
-        length = AlignToCharacter(Text_, ViewStart_ + length) - ViewStart_;
+        length = AlignToCharacter(Text(), ViewStart_ + length) - ViewStart_;
         if (length == 0 && available > 0)
             length = std::min<qsizetype>(available, 2);
         Shown_.Start = ViewStart_;
@@ -138,7 +139,7 @@ void TEditWidget::Relayout()
 
 int TEditWidget::CaretInShown(const TShown& shown) const
 {
-    return ToInt(Cursor_ - shown.Start) + (Preedit_.isEmpty() ? 0 : PreeditCursor_);
+    return ToInt(CursorPosition() - shown.Start) + (Preedit_.isEmpty() ? 0 : PreeditCursor_);
 }
 
 // The first character to show so that the text up to `end` ends at the
@@ -147,7 +148,8 @@ qsizetype TEditWidget::StartShowingUpTo(qsizetype end) const
 {
     const qreal width = ViewWidth();
     for (qsizetype want = CharactersForWidth(width);; want *= 2) {
-        const qsizetype start = AlignToCharacter(Text_, std::max<qsizetype>(0, end - std::min(want, MostShownCharacters)));
+        const qsizetype start =
+            AlignToCharacter(Text(), std::max<qsizetype>(0, end - std::min(want, MostShownCharacters)));
         const std::unique_ptr<QTextLayout> layout = LayOut(start, end - start, false);
         const QTextLine line = layout->lineAt(0);
         const qreal laidOut = line.naturalTextWidth();
@@ -175,28 +177,30 @@ void TEditWidget::ShowCaret()
 {
     // Shown up to the caret at the end, the text already ends at the right edge.
     bool endAtRightEdge = false;
-    if (Cursor_ < ViewStart_) {
-        SetViewStart(Cursor_);
+    const qsizetype caret = CursorPosition();
+    if (caret < ViewStart_) {
+        SetViewStart(caret);
     } else if (!CaretShown()) {
-        SetViewStart(StartShowingUpTo(Cursor_));
-        endAtRightEdge = Cursor_ == Text_.size();
+        SetViewStart(StartShowingUpTo(caret));
+        endAtRightEdge = caret == Text().size();
     }
     // No blank space at the right while text lies hidden at the left.
     if (ViewStart_ > 0 && !endAtRightEdge) {
         const TShown& shown = Shown();
-        if (shown.Start + shown.Length == Text_.size() && shown.Layout->lineAt(0).naturalTextWidth() < ViewWidth())
-            SetViewStart(std::min(ViewStart_, StartShowingUpTo(Text_.size())));
+        if (shown.Start + shown.Length == Text().size() && shown.Layout->lineAt(0).naturalTextWidth() < ViewWidth())
+            SetViewStart(std::min(ViewStart_, StartShowingUpTo(Text().size())));
     }
     // Should shaping across the new start have moved things, the caret at
     // the left edge is shown for certain.
     if (!CaretShown())
-        SetViewStart(Cursor_);
+        SetViewStart(caret);
 }
 
 bool TEditWidget::CaretShown() const
 {
     const TShown& shown = Shown();
-    return Cursor_ >= shown.Start && Cursor_ <= shown.Start + shown.Length &&
+    const qsizetype caret = CursorPosition();
+    return caret >= shown.Start && caret <= shown.Start + shown.Length &&
            shown.Layout->lineAt(0).cursorToX(CaretInShown(shown)) <= ViewWidth();
 }
 
@@ -205,7 +209,8 @@ QRect TEditWidget::CursorRect() const
     const TShown& shown = Shown();
     const QPointF origin = TextOrigin();
     const int height = fontMetrics().height();
-    if (Cursor_ < shown.Start || Cursor_ > shown.Start + shown.Length)
+    const qsizetype caret = CursorPosition();
+    if (caret < shown.Start || caret > shown.Start + shown.Length)
         return QRect(TextRect().right(), ToInt(origin.y()), CaretWidth(), height);
     const qreal x = shown.Layout->lineAt(0).cursorToX(CaretInShown(shown));
     return QRect(static_cast<int>(std::floor(origin.x() + x)), static_cast<int>(origin.y()), CaretWidth(), height);
@@ -218,7 +223,7 @@ QRect TEditWidget::CharacterRect(qsizetype position) const
         return QRect();
     const QTextLine line = shown.Layout->lineAt(0);
     int local = ToInt(position - shown.Start);
-    if (!Preedit_.isEmpty() && position >= Cursor_)
+    if (!Preedit_.isEmpty() && position >= CursorPosition())
         local += ToInt(Preedit_.size());
     const int next = shown.Layout->nextCursorPosition(local);
     // The glyphs' own box: caret positions are ambiguous where the direction
@@ -250,10 +255,10 @@ qsizetype TEditWidget::PositionAt(qreal x) const
     if (local <= 0)
         return shown.Start;
     int position = shown.Layout->lineAt(0).xToCursor(local, QTextLine::CursorBetweenCharacters);
-    const int caret = ToInt(Cursor_ - shown.Start);
+    const int caret = ToInt(CursorPosition() - shown.Start);
     if (!Preedit_.isEmpty() && position > caret)
         position = std::max(caret, position - ToInt(Preedit_.size()));
-    return std::min(Text_.size(), shown.Start + position);
+    return std::min(Text().size(), shown.Start + position);
 }
 
 void TEditWidget::paintEvent(QPaintEvent*)
@@ -282,7 +287,8 @@ void TEditWidget::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(group, QPalette::Text));
     const QPointF origin = TextOrigin();
     shown.Layout->draw(&painter, origin, selections, clip);
-    if (hasFocus() && CaretOn_ && Cursor_ >= shown.Start && Cursor_ <= shown.Start + shown.Length)
+    const qsizetype caret = CursorPosition();
+    if (hasFocus() && CaretOn_ && caret >= shown.Start && caret <= shown.Start + shown.Length)
         shown.Layout->drawCursor(&painter, origin, CaretInShown(shown), CaretWidth());
 }
 

@@ -60,58 +60,6 @@ TEditWidget::TEditWidget(QWidget* parent) : QWidget(parent)
 
 TEditWidget::~TEditWidget() = default;
 
-void TEditWidget::SetText(const QString& text)
-{
-    if (!Preedit_.isEmpty()) {
-        Preedit_.clear();
-        PreeditFormats_.clear();
-        if (hasFocus())
-            QGuiApplication::inputMethod()->reset();
-    }
-    const QString old = std::exchange(Text_, text);
-    Cursor_ = Anchor_ = 0;
-    ViewStart_ = 0;
-    History_.Clear();
-    TextChanged(0, old, Text_);
-}
-
-QString TEditWidget::SelectedText() const
-{
-    return Text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
-}
-
-void TEditWidget::SetSelection(qsizetype anchor, qsizetype cursor)
-{
-    Anchor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(anchor, 0, Text_.size()));
-    Cursor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(cursor, 0, Text_.size()));
-    History_.Separate();
-    SelectionChanged();
-}
-
-void TEditWidget::Insert(const QString& text)
-{
-    Replace(SelectionStart(), SelectionEnd() - SelectionStart(), text);
-}
-
-void TEditWidget::Replace(qsizetype start, qsizetype length, const QString& text)
-{
-    start = AlignToCharacter(Text_, std::clamp<qsizetype>(start, 0, Text_.size()));
-    length = AlignToCharacter(Text_, std::clamp<qsizetype>(start + length, start, Text_.size())) - start;
-    if (length == 0 && text.isEmpty())
-        return;
-    History_.Separate();
-    TEditStep step{start, Text_.mid(start, length), text, Anchor_, Cursor_};
-    const QString removed = step.Removed;
-    History_.Record(std::move(step), false);
-    History_.Separate();
-    if (start == 0 && length == Text_.size())
-        Text_ = text;   // shares the pasted text rather than copying it
-    else
-        Text_.replace(start, length, text);
-    Cursor_ = Anchor_ = start + text.size();
-    TextChanged(start, removed, text);
-}
-
 void TEditWidget::Cut()
 {
     if (!HasSelection())
@@ -135,48 +83,45 @@ void TEditWidget::Paste(QClipboard::Mode mode)
         Insert(pasted);
 }
 
-void TEditWidget::Undo()
+void TEditWidget::TextChanged(const TLineChange& change)
 {
-    const TEditStep* step = History_.Undo();
-    if (!step)
-        return;
-    Text_.replace(step->Start, step->Inserted.size(), step->Removed);
-    Anchor_ = std::clamp<qsizetype>(step->AnchorBefore, 0, Text_.size());
-    Cursor_ = std::clamp<qsizetype>(step->CursorBefore, 0, Text_.size());
-    TextChanged(step->Start, step->Inserted, step->Removed);
-}
-
-void TEditWidget::Redo()
-{
-    const TEditStep* step = History_.Redo();
-    if (!step)
-        return;
-    Text_.replace(step->Start, step->Removed.size(), step->Inserted);
-    Cursor_ = Anchor_ = step->Start + step->Inserted.size();
-    TextChanged(step->Start, step->Removed, step->Inserted);
-}
-
-void TEditWidget::TextChanged(qsizetype start, const QString& removed, const QString& inserted)
-{
-    ViewStart_ = std::min(ViewStart_, Text_.size());
+    if (change.NewText) {
+        DropPreedit();
+        ViewStart_ = 0;
+    }
+    ViewStart_ = std::min(ViewStart_, Text().size());
     Relayout();
     ShowCaret();
     RestartBlink();
     update();
-    if (!QAccessible::isActive())
-        return;
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, ToInt(start), inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, ToInt(start), removed);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(this, ToInt(start), removed, inserted);
-        QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        if (change.Removed.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, ToInt(change.Start), change.Inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (change.Inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, ToInt(change.Start), change.Removed);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, ToInt(change.Start), change.Removed, change.Inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+        QAccessibleTextCursorEvent cursor(this, ToInt(CursorPosition()));
+        QAccessible::updateAccessibility(&cursor);
     }
-    QAccessibleTextCursorEvent cursor(this, ToInt(Cursor_));
-    QAccessible::updateAccessibility(&cursor);
+    if (OnTextChanged_)
+        OnTextChanged_();
+}
+
+// What an input method was composing is dropped, not committed: the text
+// it was composed into is gone.
+void TEditWidget::DropPreedit()
+{
+    if (Preedit_.isEmpty())
+        return;
+    Preedit_.clear();
+    PreeditFormats_.clear();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
 }
 
 void TEditWidget::SelectionChanged()
@@ -188,10 +133,10 @@ void TEditWidget::SelectionChanged()
         return;
     if (HasSelection()) {
         QAccessibleTextSelectionEvent event(this, ToInt(SelectionStart()), ToInt(SelectionEnd()));
-        event.setCursorPosition(ToInt(Cursor_));
+        event.setCursorPosition(ToInt(CursorPosition()));
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextCursorEvent event(this, ToInt(Cursor_));
+        QAccessibleTextCursorEvent event(this, ToInt(CursorPosition()));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -205,7 +150,7 @@ void TEditWidget::CopyToSelection() const
 
 void TEditWidget::MoveCursor(qsizetype position, bool select)
 {
-    SetSelection(select ? Anchor_ : position, position);
+    Model_.MoveTo(position, select);
     if (select)
         CopyToSelection();
 }
@@ -262,9 +207,9 @@ void TEditWidget::mouseMoveEvent(QMouseEvent* event)
     qsizetype target = PositionAt(x);
     // Past an edge the view moves on a character at a time.
     if (x < text.left())
-        target = PreviousCaretPosition(Text_, ViewStart_);
-    else if (x > text.right() && target < Text_.size() && target == PositionAt(text.right()))
-        target = NextCaretPosition(Text_, target);
+        target = PreviousCaretPosition(Text(), ViewStart_);
+    else if (x > text.right() && target < Text().size() && target == PositionAt(text.right()))
+        target = NextCaretPosition(Text(), target);
     MoveCursor(target, true);
 }
 
@@ -282,8 +227,7 @@ void TEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    const auto [first, last] = WordAround(Text_, PositionAt(event->position().x()));
-    SetSelection(first, last);
+    Model_.SelectWordAt(PositionAt(event->position().x()));
     CopyToSelection();
     Selecting_ = false;
     TripleClickPoint_ = event->position().toPoint();
@@ -306,7 +250,7 @@ void TEditWidget::focusOutEvent(QFocusEvent* event)
         QGuiApplication::inputMethod()->commit();
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
         HasSelection())
-        SetCursorPosition(Cursor_);
+        SetCursorPosition(CursorPosition());
     BlinkTimer_.stop();
     update();
     QWidget::focusOutEvent(event);
@@ -330,7 +274,7 @@ void TEditWidget::contextMenuEvent(QContextMenuEvent* event)
     add("&Paste", QKeySequence::Paste, true, [this] { Paste(); });
     add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] { DeleteSelection(); });
     menu.addSeparator();
-    add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text_.size(), [this] {
+    add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text().size(), [this] {
         SelectAll();
         CopyToSelection();
     });
@@ -346,17 +290,10 @@ void TEditWidget::inputMethodEvent(QInputMethodEvent* event)
         qsizetype start = SelectionStart();
         qsizetype length = SelectionEnd() - start;
         if (event->replacementStart() != 0 || event->replacementLength() > 0) {
-            start = std::clamp<qsizetype>(Cursor_ + event->replacementStart(), 0, Text_.size());
-            length = std::clamp<qsizetype>(event->replacementLength(), 0, Text_.size() - start);
+            start = std::clamp<qsizetype>(CursorPosition() + event->replacementStart(), 0, Text().size());
+            length = std::clamp<qsizetype>(event->replacementLength(), 0, Text().size() - start);
         }
-        if (length > 0 || !commit.isEmpty()) {
-            TEditStep step{start, Text_.mid(start, length), commit, Anchor_, Cursor_};
-            const QString removed = step.Removed;
-            History_.Record(std::move(step), true);
-            Text_.replace(start, length, commit);
-            Cursor_ = Anchor_ = start + commit.size();
-            TextChanged(start, removed, commit);
-        }
+        Model_.Replace(start, length, commit, TEditKind::Typed);
     }
     Preedit_ = event->preeditString();
     PreeditCursor_ = ToInt(Preedit_.size());
@@ -380,27 +317,30 @@ void TEditWidget::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant TEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    const QString& text = Text();
+    const qsizetype cursor = CursorPosition();
+    const qsizetype anchor = Model_.Anchor();
     const qsizetype start = SurroundingStart();
     switch (query) {
     case Qt::ImEnabled: return isEnabled();
     case Qt::ImCursorRectangle: return CursorRect();
     case Qt::ImAnchorRectangle: {
-        const QRect anchor = CharacterRect(Anchor_);
-        return anchor.isValid() ? anchor : CursorRect();
+        const QRect box = CharacterRect(anchor);
+        return box.isValid() ? box : CursorRect();
     }
     case Qt::ImFont: return font();
-    case Qt::ImAbsolutePosition: return QVariant::fromValue<qlonglong>(Cursor_);
-    case Qt::ImCursorPosition: return ToInt(Cursor_ - start);
-    case Qt::ImAnchorPosition: return ToInt(std::clamp(Anchor_, start, SurroundingEnd()) - start);
+    case Qt::ImAbsolutePosition: return QVariant::fromValue<qlonglong>(cursor);
+    case Qt::ImCursorPosition: return ToInt(cursor - start);
+    case Qt::ImAnchorPosition: return ToInt(std::clamp(anchor, start, SurroundingEnd()) - start);
     // An input method is told of a stretch around the caret only: it would
     // be sent the whole text again at every caret move.
-    case Qt::ImSurroundingText: return Text_.mid(start, SurroundingEnd() - start);
-    case Qt::ImTextBeforeCursor: return Text_.mid(start, Cursor_ - start);
-    case Qt::ImTextAfterCursor: return Text_.mid(Cursor_, SurroundingEnd() - Cursor_);
+    case Qt::ImSurroundingText: return text.mid(start, SurroundingEnd() - start);
+    case Qt::ImTextBeforeCursor: return text.mid(start, cursor - start);
+    case Qt::ImTextAfterCursor: return text.mid(cursor, SurroundingEnd() - cursor);
     case Qt::ImCurrentSelection: {
         const qsizetype first = std::max(SelectionStart(), start);
         const qsizetype last = std::min(SelectionEnd(), SurroundingEnd());
-        return last > first ? Text_.mid(first, last - first) : QString();
+        return last > first ? text.mid(first, last - first) : QString();
     }
     case Qt::ImMaximumTextLength: return QVariant();
     case Qt::ImReadOnly: return false;
@@ -411,12 +351,12 @@ QVariant TEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 
 qsizetype TEditWidget::SurroundingStart() const
 {
-    return AlignToCharacter(Text_, std::max<qsizetype>(0, Cursor_ - MostSurroundingCharacters));
+    return AlignToCharacter(Text(), std::max<qsizetype>(0, CursorPosition() - MostSurroundingCharacters));
 }
 
 qsizetype TEditWidget::SurroundingEnd() const
 {
-    return AlignToCharacter(Text_, std::min(Text_.size(), Cursor_ + MostSurroundingCharacters));
+    return AlignToCharacter(Text(), std::min(Text().size(), CursorPosition() + MostSurroundingCharacters));
 }
 
 void TEditWidget::changeEvent(QEvent* event)

@@ -5,7 +5,7 @@
 // word, and it keeps the left-to-right direction it is laid out in whatever
 // the text begins with.
 
-#include "vcl/qt/edit/EditHistory.h"
+#include "vcl/qt/edit/LineText.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -15,13 +15,15 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QStyleOptionFrame;
 
 namespace Vcl {
 
-class TEditWidget : public QWidget {
+class TEditWidget : public QWidget, private TLineTextClient {
 public:
     // At most this many characters are laid out at once: a stretch of text
     // that takes this many characters and is still narrower than the field
@@ -33,33 +35,41 @@ public:
     explicit TEditWidget(QWidget* parent = nullptr);
     ~TEditWidget() override;
 
-    const QString& Text() const { return Text_; }
+    const QString& Text() const { return Model_.Text(); }
     // Puts in a whole new text, shown from its beginning with the caret
     // there; what undo could take back is forgotten.
-    void SetText(const QString& text);
+    void SetText(const QString& text) { Model_.SetText(text); }
+    // What is run after every change of the text, by the user or by the
+    // program, once the field shows it.
+    void SetOnTextChanged(std::function<void()> handler) { OnTextChanged_ = std::move(handler); }
 
-    qsizetype CursorPosition() const { return Cursor_; }
-    qsizetype SelectionStart() const { return std::min(Anchor_, Cursor_); }
-    qsizetype SelectionEnd() const { return std::max(Anchor_, Cursor_); }
-    bool HasSelection() const { return Anchor_ != Cursor_; }
-    QString SelectedText() const;
+    // The text, caret, selection and history the field shows. Editing it
+    // straight is editing the field: the field is told of every change.
+    TLineText& Model() { return Model_; }
+    const TLineText& Model() const { return Model_; }
+
+    qsizetype CursorPosition() const { return Model_.Cursor(); }
+    qsizetype SelectionStart() const { return Model_.SelectionStart(); }
+    qsizetype SelectionEnd() const { return Model_.SelectionEnd(); }
+    bool HasSelection() const { return Model_.HasSelection(); }
+    QString SelectedText() const { return Model_.SelectedText(); }
     // The caret to `cursor`, the selection from `anchor` to it; both are
     // kept within the text.
-    void SetSelection(qsizetype anchor, qsizetype cursor);
-    void SetCursorPosition(qsizetype position) { SetSelection(position, position); }
-    void SelectAll() { SetSelection(0, Text_.size()); }
+    void SetSelection(qsizetype anchor, qsizetype cursor) { Model_.SetSelection(anchor, cursor); }
+    void SetCursorPosition(qsizetype position) { Model_.SetCursor(position); }
+    void SelectAll() { Model_.SelectAll(); }
 
     // The editing a user does, each one step that undo takes back.
-    void Insert(const QString& text);   // in place of the selection
-    void Replace(qsizetype start, qsizetype length, const QString& text);
-    void DeleteSelection() { Insert(QString()); }
+    void Insert(const QString& text) { Model_.Insert(text); }   // in place of the selection
+    void Replace(qsizetype start, qsizetype length, const QString& text) { Model_.Replace(start, length, text); }
+    void DeleteSelection() { Model_.DeleteSelection(); }
     void Cut();
     void Copy(QClipboard::Mode mode = QClipboard::Clipboard) const;
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void Undo();
-    void Redo();
-    bool CanUndo() const { return History_.CanUndo(); }
-    bool CanRedo() const { return History_.CanRedo(); }
+    void Undo() { Model_.Undo(); }
+    void Redo() { Model_.Redo(); }
+    bool CanUndo() const { return Model_.CanUndo(); }
+    bool CanRedo() const { return Model_.CanRedo(); }
 
     // The first character shown at the field's left edge.
     qsizetype ViewStart() const { return ViewStart_; }
@@ -102,8 +112,9 @@ private:
     static bool IsEditingKey(const QKeyEvent& key);
     bool HandleKey(const QKeyEvent& event);
     void MoveCursor(qsizetype position, bool select);
-    void TextChanged(qsizetype start, const QString& removed, const QString& inserted);
-    void SelectionChanged();
+    void TextChanged(const TLineChange& change) override;
+    void SelectionChanged() override;
+    void DropPreedit();
     void CopyToSelection() const;
 
     void InitFrameOption(QStyleOptionFrame& option) const;
@@ -126,11 +137,9 @@ private:
     qsizetype SurroundingStart() const;
     qsizetype SurroundingEnd() const;
 
-    QString Text_;
-    qsizetype Cursor_ = 0;
-    qsizetype Anchor_ = 0;
+    TLineText Model_{this};
+    std::function<void()> OnTextChanged_;
     qsizetype ViewStart_ = 0;
-    TEditHistory History_;
 
     // What an input method is composing, shown at the caret, not yet text.
     QString Preedit_;
