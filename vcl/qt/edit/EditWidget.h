@@ -1,9 +1,11 @@
 #pragma once
-// The window behind a TEdit: a one-line text editor of the layer's own. It
-// lays out only the stretch of text it shows, so that a field holding a
-// mebibyte answers a click, a key or a paste as quickly as one holding a
-// word, and it keeps the left-to-right direction it is laid out in whatever
-// the text begins with.
+// The window behind a TEdit: a one-line text editor of the layer's own. What
+// it edits (text, caret, selection, undo) is its TLineText; the widget shows
+// that, turns keys, the mouse and an input method into edits of it, and
+// follows every change it reports. It lays out only the stretch of text it
+// shows, so that a field holding a mebibyte answers a click, a key or a paste
+// as quickly as one holding a word, and it keeps the left-to-right direction
+// it is laid out in whatever the text begins with.
 
 #include "vcl/qt/edit/LineText.h"
 
