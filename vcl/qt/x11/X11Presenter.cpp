@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #endif
 
 namespace Vcl {
@@ -130,56 +131,7 @@ TX11Presenter::~TX11Presenter()
 
 std::uintptr_t TX11Presenter::Window() const { return X11_->Window; }
 
-void TX11Presenter::Forget() { HaveLast_ = false; }
-
-namespace {
-
-TRect Moved(const TRect& rect, QPoint offset, const TRect& client)
-{
-    return {std::max(client.Left, rect.Left + offset.x()), std::max(client.Top, rect.Top + offset.y()),
-            std::min(client.Right, rect.Right + offset.x()), std::min(client.Bottom, rect.Bottom + offset.y())};
-}
-
-} // namespace
-
-// A batch moves the last one by `offset` when its fills are the last batch's
-// fills in the same order and colours, each moved by that offset and cut to
-// the client area, with none left out but those the move takes wholly out of
-// it. Then every pixel the batch covers is, in the last batch, the pixel
-// `offset` away: the same fills cover both, and the last of them decides.
-bool TX11Presenter::MovesLast(const std::vector<TFill>& fills, QPoint& offset) const
-{
-    if (!HaveLast_ || fills.empty())
-        return false;
-    const TRect client{0, 0, Window_.width(), Window_.height()};
-    // The offset from the first fill that still shows; the rest must agree.
-    std::size_t last = 0;
-    for (;; ++last) {
-        if (last == LastFills_.size())
-            return false;
-        if (LastFills_[last].Pixel == fills.front().Pixel)
-            break;
-    }
-    // A fill cut at the left or top edge keeps its right and bottom edges.
-    offset = QPoint(fills.front().Rect.Right - LastFills_[last].Rect.Right,
-                    fills.front().Rect.Bottom - LastFills_[last].Rect.Bottom);
-    last = 0;
-    for (const TFill& fill : fills) {
-        for (;; ++last) {
-            if (last == LastFills_.size())
-                return false;
-            if (!Moved(LastFills_[last].Rect, offset, client).IsEmpty())
-                break;
-        }
-        if (Moved(LastFills_[last].Rect, offset, client) != fill.Rect || LastFills_[last].Pixel != fill.Pixel)
-            return false;
-        ++last;
-    }
-    for (; last < LastFills_.size(); ++last)
-        if (!Moved(LastFills_[last].Rect, offset, client).IsEmpty())
-            return false;
-    return true;
-}
+void TX11Presenter::Forget() { LastFills_.clear(); }
 
 void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bounds)
 {
@@ -273,11 +225,13 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
     const QRect bounds = area.boundingRect();
     if (bounds.isEmpty())
         return true;
-    QPoint offset;
-    if (scale == FrameScale_ && X11_->Frame && MovesLast(fills, offset)) {
-        FrameOrigin_ += offset;
+    const TRect client{0, 0, Window_.width(), Window_.height()};
+    const std::optional<TScrollStep> step =
+        scale == FrameScale_ && X11_->Frame ? FindScrollStep(LastFills_, fills, client) : std::nullopt;
+    if (step) {
+        FrameOrigin_ += QPoint(step->Dx, step->Dy);
     } else {
-        HaveLast_ = false;
+        LastFills_.clear();
         if ((bounds.right() + 1) * scale > MostX11Extent || (bounds.bottom() + 1) * scale > MostX11Extent)
             return false;
         PutIntoFrame(image, scale, bounds);
@@ -287,7 +241,6 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
     CopyToWindow(area - covered, scale);
     xcb_flush(X11_->Connection);
     LastFills_ = fills;
-    HaveLast_ = true;
     return true;
 }
 

@@ -9,7 +9,7 @@
 // in that pixmap already, so only the copy is sent: no pixel passes through
 // the program. Otherwise the batch's pixels are put into the pixmap first.
 
-#include "vcl/core/Graphics.h"
+#include "vcl/core/ScrollStep.h"
 
 #include <QPoint>
 #include <QRegion>
@@ -23,14 +23,6 @@ class QImage;
 class QWidget;
 
 namespace Vcl {
-
-// One fill as the surface wrote it: canvas pixels already cut to the client
-// area, and the pixel value.
-struct TFill {
-    TRect Rect;
-    std::uint32_t Pixel = 0;
-    friend bool operator==(const TFill&, const TFill&) = default;
-};
 
 class TX11Presenter {
 public:
@@ -66,7 +58,6 @@ public:
 
 private:
     TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
-    bool MovesLast(const std::vector<TFill>& fills, QPoint& offset) const;
     void PutIntoFrame(const QImage& image, int scale, const QRect& bounds);
     void PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at);
     void CopyToWindow(const QRegion& area, int scale);
@@ -75,8 +66,7 @@ private:
     QWidget& Window_;
     // The last batch shown, and the canvas point whose pixels sit at the
     // pixmap's top-left corner.
-    std::vector<TFill> LastFills_;
-    bool HaveLast_ = false;
+    std::vector<TFill> LastFills_;   // empty when the pixmap holds none the next may find
     QPoint FrameOrigin_;
     QSize FrameSize_;   // device pixels
     int FrameScale_ = 0;
