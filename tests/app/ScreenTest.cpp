@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "vcl/qt/surface/CanvasWindow.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

@@ -1,19 +1,22 @@
 #include "vcl/qt/surface/WindowSurface.h"
 
-#include "vcl/qt/QtBridge.h"
+#include "vcl/core/Assert.h"
 #include "vcl/core/SysUtils.h"
+#include "vcl/qt/QtBridge.h"
+#include "vcl/qt/surface/RepaintOutput.h"
+#include "vcl/qt/x11/X11Output.h"
 
-#include <QAbstractEventDispatcher>
 #include <QEvent>
-#include <QResizeEvent>
-#include <QWindow>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace Vcl {
@@ -24,14 +27,25 @@ TWindowSurface::TWindowSurface(QWidget& window) : Window_(window)
     // Paint() covers every pixel it is given, the background included, so the
     // window need not fill what is about to be copied over.
     Window_.setAttribute(Qt::WA_OpaquePaintEvent);
-    if (TX11Presenter::RunsHere())
-        Canvas_ = new TCanvasWindow(Window_, [surface = QPointer(this)](const QRegion& area) {
-            if (surface)
-                surface->ShowOnCanvas(area);
-        });
+    if (TX11Output::RunsHere())
+        Output_ = std::make_unique<TX11Output>(*this);
+    else
+        Output_ = std::make_unique<TRepaintOutput>(*this);
 }
 
-TWindowSurface::~TWindowSurface() { delete Canvas_; }
+TWindowSurface::~TWindowSurface() = default;
+
+// An output that retires is replaced when the surface next turns to it, not
+// from inside it. Qt was asked to repaint the whole window then, which a
+// window not on the screen may drop: all of it counts as dirty until painted.
+TSurfaceOutput& TWindowSurface::Output()
+{
+    if (Output_->Retired())
+        Output_ = std::make_unique<TRepaintOutput>(*this, QRegion(Window_.rect()));
+    return *Output_;
+}
+
+bool TWindowSurface::PresentsItself() const { return Output_->PresentsItself(); }
 
 int TWindowSurface::Width() const { return Window_.width(); }
 int TWindowSurface::Height() const { return Window_.height(); }
@@ -49,38 +63,35 @@ int TWindowSurface::Scale() const
     return KnownScale_ != 0 ? KnownScale_ : WindowScale();
 }
 
+bool TWindowSurface::WindowExposed() const { return Native_ && Native_->isExposed(); }
+
 // The window's scale changes only with its screen, or when it is first shown
 // on one; until a draw needs it again, the image keeps the scale it has and
 // the painter scales it.
 //
-// A top-level window repaints when its UpdateRequest arrives (posted by the
-// first draw's request, or sent by Qt for other reasons); the filter sees it
-// before the window acts on it, so what was held back joins that repaint.
-// Showing or hiding the window starts afresh, so that later draws ask for
-// their own repaints should Qt drop a request of a hidden window; what was
-// held back then waits for the window to be exposed.
-//
-// Qt shows its own copy of the window, without painting, when the window is
-// exposed (uncovered, restored); the native window's filter sees that first,
-// so whatever that copy lacks is painted into it in the same turn.
+// A top-level window repaints when its UpdateRequest arrives (posted by a
+// draw's request, or sent by Qt for other reasons), and Qt shows its own copy
+// of the window, without painting, when the native window is exposed
+// (uncovered, restored). The filters see both before the window does.
 bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Native_ && event->type() == QEvent::Expose && !NotInQtCopy_.isEmpty())
-        Window_.update(NotInQtCopy_);
+    if (watched == Native_ && event->type() == QEvent::Expose)
+        Output().Exposed();
     if (watched == &Window_) {
         switch (event->type()) {
         case QEvent::UpdateRequest:
-            HandOverHeldBack();
+            Output().RepaintDue();
             break;
-        case QEvent::Resize:
-            Forget(static_cast<QResizeEvent*>(event)->size());
+        case QEvent::Resize: {
+            const QSize client = static_cast<QResizeEvent*>(event)->size();
+            ClearOutside(client);
+            Output().Resized(client);
             break;
+        }
         case QEvent::Show:
         case QEvent::Hide:
-            RepaintAsked_ = false;
-            NotInQtCopy_ += std::exchange(HeldBack_, QRegion());
             KnownScale_ = 0;
-            DropBatch();
+            Output().ShownOrHidden();
             WatchNative();
             break;
         case QEvent::ScreenChangeInternal:
@@ -96,99 +107,6 @@ bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// Only a top-level window gets the UpdateRequest of its own repaints; any
-// other asks for each area at once. A request while the window is hidden or
-// not updating is dropped by Qt, so it does not count as asked.
-void TWindowSurface::MarkForRepaint(const QRect& area)
-{
-    if (!Native_ || !Native_->isExposed())
-        NotInQtCopy_ += area;
-    if (RepaintAsked_) {
-        HeldBack_ += area;
-        return;
-    }
-    Window_.update(area);
-    RepaintAsked_ = Window_.isWindow() && Window_.isVisible() && Window_.updatesEnabled();
-}
-
-// The window repaints all of itself after a resize, and what lies outside
-// it now shows the background when it is uncovered again.
-void TWindowSurface::Forget(const QSize& client)
-{
-    // Drawn_ lies inside the image, so the image has every pixel it names.
-    const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
-    const std::ptrdiff_t scale = ImageScale_;
-    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    for (const QRect& part : gone) {
-        auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + part.top() * scale * stride + part.left() * scale;
-        FillPixels(first, stride, static_cast<int>(part.width() * scale), static_cast<int>(part.height() * scale), 0);
-    }
-    Drawn_ -= gone;
-    NotInQtCopy_ &= QRect(QPoint(0, 0), client);
-    DropBatch();
-}
-
-// A window shown anew or resized is repainted whole from the image, and the
-// presenter's pixmap no longer matches the next batch's neighbourhood.
-void TWindowSurface::DropBatch()
-{
-    Batch_.clear();
-    BatchArea_ = QRegion();
-    if (Presenter_)
-        Presenter_->Forget();
-}
-
-// The presenter needs the canvas's native window, so it is made the first
-// time the visible canvas is drawn on or shown, and made again if Qt gives
-// the canvas a new native window. The batch is shown from the event dispatcher's signals: both
-// come as control returns to the loop, once the handler that drew is done.
-bool TWindowSurface::Presents()
-{
-    if (!Canvas_ || !Window_.isVisible() || !Canvas_->isVisible() || !Canvas_->windowHandle())
-        return false;
-    if (Presenter_ && Presenter_->Window() != Canvas_->internalWinId()) {
-        DropBatch();
-        Presenter_.reset();
-        PresenterAsked_ = false;
-    }
-    if (!PresenterAsked_) {
-        PresenterAsked_ = true;
-        Presenter_ = TX11Presenter::ForWindow(*Canvas_);
-        if (!Presenter_) {
-            DropCanvas();
-            return false;
-        }
-        if (!ShownOnReturn_) {
-            ShownOnReturn_ = true;
-            QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(Window_.thread());
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { PresentBatch(); });
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { PresentBatch(); });
-        }
-    }
-    if (!Presenter_)
-        return false;
-    WatchNative();
-    return true;
-}
-
-// The server's pixels are not laid out as the image's: Qt paints the whole
-// form after all.
-void TWindowSurface::DropCanvas()
-{
-    std::exchange(Canvas_, nullptr)->Retire();
-    Window_.update();
-}
-
-// What the server lost of the canvas (canvas pixels) is shown again: the
-// drawn pixels from the image, the form's background everywhere else.
-void TWindowSurface::ShowOnCanvas(const QRegion& area)
-{
-    if (!Presents())
-        return;
-    const QColor background = Window_.palette().brush(Window_.backgroundRole()).color();
-    Presenter_->Show(Image_, Scale(), area & Drawn_, area - Drawn_, background.rgb());
-}
-
 void TWindowSurface::WatchNative()
 {
     QWindow* native = Window_.windowHandle();
@@ -201,39 +119,29 @@ void TWindowSurface::WatchNative()
         Native_->installEventFilter(this);
 }
 
-// Where the batch lies under a control, Qt repaints the form and the control
-// over it, as it would without the presenter; a control's pixels are never
-// drawn over. A minimised window shows nothing now: the server asks for the
-// canvas again when it is restored, and Qt's part is repainted then too.
-void TWindowSurface::PresentBatch()
+// The image holds every pixel that Drawn_ names, at its own scale.
+void TWindowSurface::CheckImage() const
 {
-    if (Batch_.empty() || !Presenter_ || !Canvas_)
-        return;
-    const QRegion covered = Canvas_->Controls();
-    const QRegion underControls = BatchArea_ & covered;
-    if (Native_ && Native_->isExposed()) {
-        // Without a pixmap as large as the batch, its pixels go straight on.
-        if (!Presenter_->Present(Image_, ImageScale_, Batch_, BatchArea_, covered)) {
-            Presenter_->Forget();
-            Presenter_->Show(Image_, ImageScale_, BatchArea_ - covered, QRegion(), 0);
-        }
-        if (!underControls.isEmpty())
-            Window_.update(underControls);
-    } else {
-        Presenter_->Forget();
-        NotInQtCopy_ += underControls;
-    }
-    Batch_.clear();
-    BatchArea_ = QRegion();
+    VCL_ASSERT(QRect(QPoint(0, 0), ImageArea_).contains(Drawn_.boundingRect()) || Drawn_.isEmpty(),
+               "what was drawn lies inside the image");
+    VCL_ASSERT(Image_.isNull() || (Image_.size() == ImageArea_ * ImageScale_ &&
+                                   Image_.devicePixelRatio() == ImageScale_),
+               "the image covers its area at its scale");
 }
 
-void TWindowSurface::HandOverHeldBack()
+// The window repaints all of itself after a resize, and what lies outside
+// it now shows the background when it is uncovered again.
+void TWindowSurface::ClearOutside(const QSize& client)
 {
-    RepaintAsked_ = false;
-    if (HeldBack_.isEmpty())
-        return;
-    const QRegion heldBack = std::exchange(HeldBack_, QRegion());
-    Window_.update(heldBack);
+    CheckImage();
+    const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
+    const std::ptrdiff_t scale = ImageScale_;
+    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    for (const QRect& part : gone) {
+        auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + part.top() * scale * stride + part.left() * scale;
+        FillPixels(first, stride, static_cast<int>(part.width() * scale), static_cast<int>(part.height() * scale), 0);
+    }
+    Drawn_ -= gone;
 }
 
 // Makes sure the image holds `rect` at the window's scale. When it has to
@@ -277,27 +185,25 @@ std::uint32_t TWindowSurface::PixelOf(TColor color) const
 
 void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
+    VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() &&
+                   rect.Bottom <= Height(),
+               "a canvas fills only what lies inside the client area");
     Reserve(rect);
+    const std::uint32_t pixel = PixelOf(color);
     const std::ptrdiff_t scale = ImageScale_;
     // QImage rows of 32-bit pixels are whole pixels long.
     const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
     auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + rect.Top * scale * stride + rect.Left * scale;
-    FillPixels(first, stride, static_cast<int>(rect.Width() * scale), static_cast<int>(rect.Height() * scale),
-               PixelOf(color));
-
-    const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
-    Drawn_ += area;
-    if (Presents()) {
-        Batch_.push_back({rect, PixelOf(color)});
-        BatchArea_ += area;
-        return;
-    }
-    MarkForRepaint(area);
+    FillPixels(first, stride, static_cast<int>(rect.Width() * scale), static_cast<int>(rect.Height() * scale), pixel);
+    Drawn_ += QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+    CheckImage();
+    WatchNative();
+    Output().Filled(rect, pixel);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
-    NotInQtCopy_ -= area;
+    Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
     for (const QRect& part : area - Drawn_)
         painter.fillRect(part, background);

@@ -1,34 +1,23 @@
 #pragma once
 // The paint device behind a form's canvas: an image of the client area in
 // device pixels that keeps everything drawn on it. A draw touches only its own
-// pixels and asks the window to repaint just those; the window's paint handler
-// copies the image where something was drawn, fills the background elsewhere
-// and does nothing else. Nothing is erased before a draw, and a resize keeps
-// what was drawn wherever the window still covers it.
+// pixels, and the surface's output shows just those: through Qt's repaints
+// (TRepaintOutput), where the window's paint handler copies the image where
+// something was drawn and fills the background elsewhere, or on X11 through
+// the X server itself (TX11Output). Nothing is erased before a draw, and a
+// resize keeps what was drawn wherever the window still covers it.
 //
-// The draws of one batch (everything drawn before control goes back to the
-// event loop) share one request to the window: the first asks for its own
-// area, the others add theirs to what the surface holds back, and all of it is
-// handed to the window when the repaint that the first asked for comes due.
-// So the repaint covers exactly the union of the areas drawn, and the window
-// is asked once instead of once per rectangle.
-//
-// On X11 the surface shows its batches itself instead (TX11Presenter), on a
-// native window beneath the controls (TCanvasWindow): when control goes back
-// to the event loop, what the batch drew goes straight to the screen, and the
-// window is not repainted at all. Qt keeps no copy of the canvas there; what
-// the server loses of it is shown again from the image. Under a control the
-// form is still Qt's to paint, the surface's pixels beneath the control's;
-// Qt's copy of those lags behind where anything was drawn while the window
-// was minimised, so before Qt shows that copy again (the window is restored,
-// mapped) those areas are repainted from the image first.
+// The output is picked once, as the surface is made: the X11 one where Qt
+// shows windows through an X server, since its canvas window has to lie
+// beneath the controls before the form is first shown; Qt's repaints
+// elsewhere. Should the X11 output retire (the server's pixels are not laid
+// out as the image's, which it learns once the native window exists), the
+// surface goes over to Qt's repaints for good.
 //
 // What the window no longer covers when it shrinks is forgotten, as the
 // original platform repainted it with the background once uncovered.
 
-#include "vcl/qt/surface/CanvasWindow.h"
 #include "vcl/core/Graphics.h"
-#include "vcl/qt/x11/X11Presenter.h"
 
 #include <QImage>
 #include <QObject>
@@ -36,7 +25,6 @@
 #include <QRegion>
 
 #include <memory>
-#include <vector>
 
 class QPainter;
 class QWidget;
@@ -44,8 +32,11 @@ class QWindow;
 
 namespace Vcl {
 
+class TSurfaceOutput;
+
 // Watches its window to learn when the scale factor may have changed, so that
-// a draw need not ask the window for it, and when a repaint comes due.
+// a draw need not ask the window for it, and to hand its output the window's
+// events.
 class TWindowSurface : public QObject, public TPaintDevice {
 public:
     explicit TWindowSurface(QWidget& window);
@@ -68,26 +59,26 @@ public:
     // Paints a part of the client area (canvas pixels): the drawn pixels as
     // they are, the window's background wherever nothing was drawn.
     void Paint(QPainter& painter, const QRegion& area);
-    // Whether batches go to the screen through the X server rather than
+    // Whether drawing goes to the screen through the X server rather than
     // through Qt's repaints; known once the window has been shown.
-    bool PresentsItself() const { return Presenter_ != nullptr; }
+    bool PresentsItself() const;
+
+    // For the outputs: the window drawn on, and whether its native window is
+    // on the screen now.
+    QWidget& Window() const { return Window_; }
+    bool WindowExposed() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TSurfaceOutput& Output();
     int WindowScale() const;
     void Reserve(const TRect& rect);
     std::uint32_t PixelOf(TColor color) const;
-    void MarkForRepaint(const QRect& area);
-    void HandOverHeldBack();
-    bool Presents();
+    void ClearOutside(const QSize& client);
     void WatchNative();
-    void PresentBatch();
-    void DropBatch();
-    void Forget(const QSize& client);
-    void ShowOnCanvas(const QRegion& area);
-    void DropCanvas();
+    void CheckImage() const;
 
     QWidget& Window_;
     QImage Image_;
@@ -95,26 +86,8 @@ private:
     QSize ImageArea_;   // canvas pixels the image covers
     int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed
     QRegion Drawn_;
-    // Set while a repaint asked for by a draw is still to come; the areas drawn
-    // since then wait in HeldBack_ until it does.
-    bool RepaintAsked_ = false;
-    QRegion HeldBack_;
-
-    // Where the presenter shows the canvas; a child of the window, gone when
-    // the presenter cannot work there.
-    QPointer<TCanvasWindow> Canvas_;
-    std::unique_ptr<TX11Presenter> Presenter_;
-    bool PresenterAsked_ = false;   // made at most once per native window
-    bool ShownOnReturn_ = false;    // connected to the event loop's turns
-    // The fills of the batch under way and the area they make, until shown.
-    std::vector<TFill> Batch_;
-    QRegion BatchArea_;
-    // Drawn where Qt's copy of the window does not have it yet: shown by the
-    // presenter, or drawn while the window was not exposed (minimised), when
-    // Qt drops the repaint. With a canvas window, only what lies under the
-    // controls is Qt's to keep.
-    QRegion NotInQtCopy_;
     QPointer<QWindow> Native_;
+    std::unique_ptr<TSurfaceOutput> Output_;
 };
 
 } // namespace Vcl

@@ -1,0 +1,49 @@
+#pragma once
+// How a window surface's drawing reaches the screen. The surface keeps the
+// image, what was drawn on it and the scale; its output shows what each draw
+// changed and keeps whatever that way of showing needs. Two outputs exist:
+// Qt's repaints (TRepaintOutput), which work everywhere, and on X11 the X
+// server itself (TX11Output), which shows each batch without a repaint.
+//
+// The surface hands its output the window's events as its filter sees them,
+// before the window acts on them.
+
+#include "vcl/core/Graphics.h"
+
+#include <cstdint>
+
+class QRegion;
+class QSize;
+
+namespace Vcl {
+
+class TSurfaceOutput {
+public:
+    virtual ~TSurfaceOutput() = default;
+
+    // Whether drawing reaches the screen without Qt's repaints.
+    virtual bool PresentsItself() const = 0;
+    // Whether it has given up on this window for good; the surface then goes
+    // over to Qt's repaints.
+    virtual bool Retired() const = 0;
+
+    // `rect` (canvas pixels, inside the client area) was just filled with
+    // `pixel` in the surface's image.
+    virtual void Filled(const TRect& rect, std::uint32_t pixel) = 0;
+    // The window painted `area` (canvas pixels) from the image: Qt's copy of
+    // the window has it now.
+    virtual void Painted(const QRegion& area) = 0;
+
+    // A repaint the window was asked for is due (its UpdateRequest).
+    virtual void RepaintDue() = 0;
+    // The window was shown or hidden: Qt may have dropped what it was asked.
+    virtual void ShownOrHidden() = 0;
+    // The window now has a client area of `client`; the image is cleared
+    // outside it.
+    virtual void Resized(const QSize& client) = 0;
+    // The window's native window was exposed: Qt is about to show its own copy
+    // of the window, without painting.
+    virtual void Exposed() = 0;
+};
+
+} // namespace Vcl
