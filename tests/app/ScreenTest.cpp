@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -16,6 +17,8 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,34 @@ std::string ScreenMismatch(TForm1& form)
     }
     return {};
 }
+
+// What the window surface says about its way to the screen, while kept.
+std::vector<std::string> SurfaceMessages;
+QtMessageHandler OtherMessages = nullptr;
+
+void KeepSurfaceMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && std::string_view(context.category) == "upcbars.surface.x11")
+        SurfaceMessages.push_back(message.toStdString());
+    else if (OtherMessages)
+        OtherMessages(type, context, message);
+}
+
+// Keeps the surface's messages for as long as it lives.
+struct TSurfaceMessagesKept {
+    TSurfaceMessagesKept()
+    {
+        SurfaceMessages.clear();
+        OtherMessages = qInstallMessageHandler(KeepSurfaceMessages);
+    }
+    ~TSurfaceMessagesKept()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(OtherMessages);
+    }
+    TSurfaceMessagesKept(const TSurfaceMessagesKept&) = delete;
+    TSurfaceMessagesKept& operator=(const TSurfaceMessagesKept&) = delete;
+};
 
 class TScreenTest : public TForm1Test {
 protected:
@@ -227,6 +258,44 @@ TEST_F(TScreenTest, TheDrawingsOwnWindowIsTheFormsCanvasToAssistiveTechnology)
     }
     EXPECT_EQ(canvasWindows, PresentsOnThisScreen(*Vcl::WidgetOf(*Form)) ? 1 : 0);
     EXPECT_EQ(canvases, canvasWindows) << "the drawing's window shown as something other than a canvas";
+}
+
+// Why the drawing does not go straight through the X server is said once
+// asked for (QT_LOGGING_RULES), and nothing is said unasked.
+TEST_F(TScreenTest, SaysWhyTheServerDoesNotShowTheDrawingOnlyWhenAsked)
+{
+    const TSurfaceMessagesKept kept;
+    const auto drawOnANewWindow = [&] {
+        Form = std::make_unique<TForm1>(nullptr);
+        Vcl::ReadFormResource(*Form);
+        Form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
+        Form->Button1Click(Form.get());
+        ASSERT_TRUE(ScreenShowsSurface());
+    };
+    // Rules in the environment outrank the program's own.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
+        Form.reset();
+        drawOnANewWindow();
+        EXPECT_EQ(SurfaceMessages, std::vector<std::string>{}) << "said unasked";
+    }
+
+    QLoggingCategory::setFilterRules(QStringLiteral("upcbars.surface.x11.debug=true"));
+    Form.reset();
+    drawOnANewWindow();
+    std::string said;
+    for (const std::string& message : SurfaceMessages)
+        said += message + "\n";
+    const auto says = [&](std::string_view words) { return said.find(words) != std::string::npos; };
+    if (PresentsOnThisScreen(*Vcl::WidgetOf(*Form))) {
+        EXPECT_TRUE(says("the X server shows window")) << said;
+        EXPECT_FALSE(says("Qt paints the form")) << said;
+    } else if (QGuiApplication::platformName() == "xcb") {
+        EXPECT_TRUE(says("Qt paints the form: its visual is not 32-bit true colour")) << said;
+        EXPECT_TRUE(says("depth " + std::to_string(Vcl::WidgetOf(*Form)->screen()->depth()))) << said;
+    } else {
+        EXPECT_TRUE(says("Qt paints the form: Qt shows its windows through no X server")) << said;
+    }
 }
 
 TEST_F(TScreenTest, GrowingBackShowsBackgroundWhereTheShrunkWindowDidNotReach)

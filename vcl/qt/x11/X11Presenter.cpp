@@ -1,7 +1,10 @@
 #include "vcl/qt/x11/X11Presenter.h"
 
+#include "vcl/core/Assert.h"
+
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #if VCL_X11_PRESENTER && QT_CONFIG(xcb)
@@ -16,6 +19,14 @@
 #endif
 
 namespace Vcl {
+
+namespace {
+
+// Why the drawing does or does not go straight through the X server. Quiet
+// unless asked for: QT_LOGGING_RULES="upcbars.surface.x11.debug=true".
+Q_LOGGING_CATEGORY(X11SurfaceLog, "upcbars.surface.x11", QtInfoMsg)
+
+} // namespace
 
 #if VCL_X11_PRESENTER && QT_CONFIG(xcb)
 
@@ -65,14 +76,37 @@ bool WholeWordPixels(const xcb_setup_t* setup, std::uint8_t depth)
     return false;
 }
 
-// The surface's pixels are 0xAARRGGBB words in the machine's byte order.
-bool ReadsAsImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, std::uint8_t depth)
+// The surface's pixels are 0xAARRGGBB words in the machine's byte order;
+// what keeps the server's from being laid out so, or nothing.
+QString UnlikeImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, std::uint8_t depth)
 {
-    const bool sameByteOrder =
-        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (std::endian::native == std::endian::little);
-    return visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == 0xFF0000 &&
-           visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && (depth == 24 || depth == 32) &&
-           WholeWordPixels(setup, depth) && sameByteOrder;
+    if (!visual)
+        return QStringLiteral("the server lists no visual of the window");
+    if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || (depth != 24 && depth != 32))
+        return QStringLiteral("its visual is not 32-bit true colour as the image's pixels are "
+                              "(class %1, depth %2, red %3, green %4, blue %5)")
+            .arg(visual->_class)
+            .arg(depth)
+            .arg(visual->red_mask, 0, 16)
+            .arg(visual->green_mask, 0, 16)
+            .arg(visual->blue_mask, 0, 16);
+    if (!WholeWordPixels(setup, depth))
+        return QStringLiteral("the server keeps pixels of depth %1 in other than whole 32-bit words").arg(depth);
+    const bool serverLittle = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (serverLittle != (std::endian::native == std::endian::little))
+        return QStringLiteral("the server's byte order (%1 first) is not this machine's")
+            .arg(serverLittle ? QStringLiteral("least significant") : QStringLiteral("most significant"));
+    return {};
+}
+
+// For debug builds' checks only.
+[[maybe_unused]] QRegion AreaOf(const std::vector<TFill>& fills)
+{
+    QRegion area;
+    for (const TFill& fill : fills)
+        area += QRect(fill.Rect.Left, fill.Rect.Top, fill.Rect.Width(), fill.Rect.Height());
+    return area;
 }
 
 std::int16_t Coordinate(int value) { return static_cast<std::int16_t>(value); }
@@ -80,29 +114,61 @@ std::uint16_t Extent(int value) { return static_cast<std::uint16_t>(value); }
 
 } // namespace
 
-bool TX11Presenter::RunsHere()
+namespace {
+
+// Qt's connection to the X server, or null with the reason.
+xcb_connection_t* QtConnection(const char*& whyNot)
 {
     auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return native && native->connection() && !xcb_connection_has_error(native->connection());
+    if (!native || !native->connection()) {
+        whyNot = "Qt shows its windows through no X server";
+        return nullptr;
+    }
+    if (xcb_connection_has_error(native->connection())) {
+        whyNot = "Qt's connection to the X server has failed";
+        return nullptr;
+    }
+    return native->connection();
+}
+
+} // namespace
+
+bool TX11Presenter::RunsHere()
+{
+    const char* whyNot = nullptr;
+    if (QtConnection(whyNot))
+        return true;
+    qCDebug(X11SurfaceLog, "Qt paints the form: %s (platform %s)", whyNot, qUtf8Printable(QGuiApplication::platformName()));
+    return false;
 }
 
 std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
 {
-    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!native || !native->connection() || xcb_connection_has_error(native->connection()))
+    const char* whyNot = nullptr;
+    xcb_connection_t* c = QtConnection(whyNot);
+    if (!c) {
+        qCDebug(X11SurfaceLog, "the X server does not show the canvas, Qt paints the form: %s", whyNot);
         return nullptr;
+    }
     auto x11 = std::make_unique<TConnection>();
-    xcb_connection_t* c = x11->Connection = native->connection();
+    x11->Connection = c;
     x11->Window = static_cast<xcb_window_t>(window.winId());
 
     const TReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x11->Window), nullptr));
-    if (!attributes)
+    if (!attributes) {
+        qCDebug(X11SurfaceLog, "the X server does not show window 0x%x, Qt paints the form: the server did not "
+                               "describe it", x11->Window);
         return nullptr;
+    }
     const xcb_setup_t* setup = xcb_get_setup(c);
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual, x11->Depth);
-    if (!ReadsAsImage(setup, visual, x11->Depth))
+    if (const QString unlike = UnlikeImage(setup, visual, x11->Depth); !unlike.isEmpty()) {
+        qCDebug(X11SurfaceLog, "the X server does not show window 0x%x, Qt paints the form: %s", x11->Window,
+                qUtf8Printable(unlike));
         return nullptr;
+    }
+    qCDebug(X11SurfaceLog, "the X server shows window 0x%x, depth %d, as the image's pixels", x11->Window, x11->Depth);
 
     x11->Gc = xcb_generate_id(c);
     // The source is always a pixmap, complete by definition: nothing to expose.
@@ -149,6 +215,8 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
             c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
                                          Extent(size.height()))));
         if (error) {
+            qCDebug(X11SurfaceLog, "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
+                                   "straight onto the window", size.width(), size.height(), error->error_code);
             X11_->Frame = 0;
             FrameSize_ = QSize();
             return;
@@ -165,6 +233,7 @@ void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bo
 // requests as the server and the staging buffer allow.
 void TX11Presenter::PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at)
 {
+    VCL_ASSERT(image.rect().contains(device), "the rows put lie inside the image");
     xcb_connection_t* c = X11_->Connection;
     const int width = device.width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
@@ -191,6 +260,8 @@ void TX11Presenter::CopyToWindow(const QRegion& area, int scale)
 {
     for (const QRect& part : area) {
         const QPoint source = (part.topLeft() - FrameOrigin_) * scale;
+        VCL_ASSERT(QRect(QPoint(0, 0), FrameSize_).contains(QRect(source, part.size() * scale)),
+                   "a copy takes only what the pixmap holds");
         xcb_copy_area(X11_->Connection, X11_->Frame, X11_->Window, X11_->Gc, Coordinate(source.x()),
                       Coordinate(source.y()), Coordinate(part.left() * scale), Coordinate(part.top() * scale),
                       Extent(part.width() * scale), Extent(part.height() * scale));
@@ -222,6 +293,8 @@ void TX11Presenter::Show(const QImage& image, int scale, const QRegion& drawn, c
 bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
                             const QRegion& covered)
 {
+    VCL_ASSERT(area == AreaOf(fills), "a batch's area is the union of its fills");
+    VCL_ASSERT(LastFills_.empty() || (X11_->Frame && FrameScale_ > 0), "the last batch is in the pixmap");
     const QRect bounds = area.boundingRect();
     if (bounds.isEmpty())
         return true;
@@ -232,8 +305,12 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
         FrameOrigin_ += QPoint(step->Dx, step->Dy);
     } else {
         LastFills_.clear();
-        if ((bounds.right() + 1) * scale > MostX11Extent || (bounds.bottom() + 1) * scale > MostX11Extent)
+        if ((bounds.right() + 1) * scale > MostX11Extent || (bounds.bottom() + 1) * scale > MostX11Extent) {
+            qCDebug(X11SurfaceLog, "a batch reaches device pixel (%d, %d), beyond X's 16-bit coordinates: its pixels "
+                                   "go straight onto the window as far as X reaches", (bounds.right() + 1) * scale,
+                    (bounds.bottom() + 1) * scale);
             return false;
+        }
         PutIntoFrame(image, scale, bounds);
         if (!X11_->Frame)
             return false;
@@ -249,7 +326,11 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
 // Built without xcb, or Qt without its X11 platform: Qt paints every window.
 struct TX11Presenter::TConnection {};
 
-bool TX11Presenter::RunsHere() { return false; }
+bool TX11Presenter::RunsHere()
+{
+    qCDebug(X11SurfaceLog, "Qt paints the form: the program was built without libxcb, or Qt without X11");
+    return false;
+}
 std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget&) { return nullptr; }
 TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
     : X11_(std::move(x11)), Window_(window)

@@ -5,9 +5,14 @@
 //
 // Each batch of fills lands in a pixmap on the server, and from there it is
 // copied onto the window. When a batch is the last one moved (a scroll step
-// draws the same rectangles one pixel further left), the pixels it needs are
-// in that pixmap already, so only the copy is sent: no pixel passes through
-// the program. Otherwise the batch's pixels are put into the pixmap first.
+// draws the same rectangles one pixel further left; FindScrollStep tells),
+// the pixels it needs are in that pixmap already, so only the copy is sent: no
+// pixel passes through the program. Otherwise the batch's pixels are put into
+// the pixmap first.
+//
+// Why it declines a window or a batch, it says on the logging category
+// "upcbars.surface.x11", quiet unless asked for
+// (QT_LOGGING_RULES="upcbars.surface.x11.debug=true").
 
 #include "vcl/core/ScrollStep.h"
 
@@ -29,7 +34,8 @@ public:
     // Whether Qt shows windows through an X server that a presenter can use.
     static bool RunsHere();
     // Null unless Qt shows the window on an X server whose pixels have the
-    // layout of the surface's image (32-bit true colour, same byte order).
+    // layout of the surface's image (32-bit true colour, whole words, the
+    // machine's byte order).
     static std::unique_ptr<TX11Presenter> ForWindow(QWidget& window);
     ~TX11Presenter();
     TX11Presenter(const TX11Presenter&) = delete;
@@ -51,7 +57,8 @@ public:
     void Show(const QImage& image, int scale, const QRegion& drawn, const QRegion& background,
               std::uint32_t backgroundPixel);
     // The pixmap no longer holds the last batch as the next may find it
-    // (the window was resized or hidden, or a batch went unshown).
+    // (the window was resized or hidden, or a batch went unshown): the next
+    // is no scroll step.
     void Forget();
 
     struct TConnection;
