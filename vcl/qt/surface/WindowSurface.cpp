@@ -119,6 +119,14 @@ void TWindowSurface::WatchNative()
         Native_->installEventFilter(this);
 }
 
+std::uint32_t* TWindowSurface::Pixels() { return reinterpret_cast<std::uint32_t*>(Image_.bits()); }
+
+// QImage rows of 32-bit pixels are whole pixels long.
+std::ptrdiff_t TWindowSurface::Stride() const
+{
+    return Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+}
+
 // The image holds every pixel that Drawn_ names, at its own scale.
 void TWindowSurface::CheckImage() const
 {
@@ -135,12 +143,8 @@ void TWindowSurface::ClearOutside(const QSize& client)
 {
     CheckImage();
     const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
-    const std::ptrdiff_t scale = ImageScale_;
-    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    for (const QRect& part : gone) {
-        auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + part.top() * scale * stride + part.left() * scale;
-        FillPixels(first, stride, static_cast<int>(part.width() * scale), static_cast<int>(part.height() * scale), 0);
-    }
+    for (const QRect& part : gone)
+        FillScaled(Pixels(), Stride(), ImageScale_, {part.left(), part.top(), part.right() + 1, part.bottom() + 1}, 0);
     Drawn_ -= gone;
 }
 
@@ -190,11 +194,7 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
                "a canvas fills only what lies inside the client area");
     Reserve(rect);
     const std::uint32_t pixel = PixelOf(color);
-    const std::ptrdiff_t scale = ImageScale_;
-    // QImage rows of 32-bit pixels are whole pixels long.
-    const std::ptrdiff_t stride = Image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    auto* first = reinterpret_cast<std::uint32_t*>(Image_.bits()) + rect.Top * scale * stride + rect.Left * scale;
-    FillPixels(first, stride, static_cast<int>(rect.Width() * scale), static_cast<int>(rect.Height() * scale), pixel);
+    FillScaled(Pixels(), Stride(), ImageScale_, rect, pixel);
     Drawn_ += QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
     CheckImage();
     WatchNative();

@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class QPainter;
@@ -76,6 +78,8 @@ private:
     int WindowScale() const;
     void Reserve(const TRect& rect);
     std::uint32_t PixelOf(TColor color) const;
+    std::uint32_t* Pixels();
+    std::ptrdiff_t Stride() const;
     void ClearOutside(const QSize& client);
     void WatchNative();
     void CheckImage() const;
