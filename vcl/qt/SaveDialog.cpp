@@ -1,6 +1,7 @@
 #include "vcl/qt/SaveDialog.h"
 
 #include "vcl/components/Dialogs.h"
+#include "vcl/qt/FileIconProvider.h"
 #include "vcl/qt/QtBridge.h"
 
 #include <QApplication>
@@ -28,8 +29,13 @@ QString QtFilter(const TFileFilter& filter)
 
 std::optional<TSaveDialogResult> ExecuteQtSaveDialog(const TSaveDialogRequest& request)
 {
+    // Made before the dialog, which only borrows it. Given once Qt's own
+    // widgets exist (the option makes them) and before anything is named in
+    // them or the first folder's entries come in: no entry is looked into.
+    TFileIconProvider icons;
     QFileDialog dialog(QApplication::activeWindow(), ToQString(request.Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
