@@ -4,6 +4,7 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "vcl/qt/SaveDialog.h"
 #include "tests/support/CaseName.h"
 
 #include <QApplication>
@@ -11,16 +12,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <memory>
@@ -292,6 +297,74 @@ TEST_F(PictureTest, AnUnknownSuffixIsAnErrorAndWritesNothing)
     EXPECT_NE(message.find(Path("bars.jpg").toStdString()), std::string::npos) << message;
     EXPECT_NE(message.find("unknown picture format \".jpg\""), std::string::npos) << message;
     EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+// A named pipe under the name: the dialog asks before replacing it as it
+// would a file, and then the save says why not and leaves the pipe a pipe.
+TEST_F(PictureTest, ANamedPipeIsNoFileToSaveOver)
+{
+    const QString pipe = Path("bars.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Form->Button1->Click();
+    AnswerSaveDialog(pipe);
+    Form->SavePictureAs1->Click();
+
+    EXPECT_EQ(OverwriteQuestions, 1);
+    ASSERT_EQ(ShownMessages.size(), 1u);
+    EXPECT_EQ(ShownMessages[0].Message, "Cannot save \"" + pipe.toStdString() + "\": it is a named pipe, not a file");
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("bars.png")});
+}
+
+// The dialog lists a folder's entries with their types on the main thread,
+// and no entry is opened to tell its type: that read is what would wait for
+// good on /proc/kmsg. By its name alone, a PNG without a suffix is no
+// picture, and a text named .png is one.
+TEST_F(PictureTest, TheDialogTellsItsEntriesTypesByTheirNamesAlone)
+{
+    const QString unnamed = Path("picture");
+    const QString misnamed = Path("notes.png");
+    Form->Button1->Click();
+    for (const auto& [path, content] : {std::pair{unnamed, Form->Picture().Png()}, std::pair{misnamed, std::string("notes")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), static_cast<qint64>(content.size()));
+    }
+    const QMimeDatabase types;
+    const std::string png = types.mimeTypeForName(QStringLiteral("image/png")).comment().toStdString();
+    ASSERT_EQ(types.mimeTypeForFile(unnamed).comment().toStdString(), png) << "Qt's own guess reads the content";
+
+    std::vector<std::string> shown;
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        if (!model)
+            return;
+        QStringList now;
+        for (const QString& path : {unnamed, misnamed})
+            now << model->type(model->index(path));
+        // Each is filled in once its folder has been read; give up after a while.
+        if (now.contains(QString()) && ++ticks < 300)
+            return;
+        for (const QString& type : now)
+            shown.push_back(type.toStdString());
+        timer.stop();
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    });
+    timer.start(10);
+    Vcl::TSaveDialogRequest request;
+    request.Title = "Save";
+    request.FileName = Path("new.png").toStdString();
+    EXPECT_FALSE(Vcl::ExecuteQtSaveDialog(request));
+
+    const std::string byName = types.mimeTypeForFile(QFileInfo(unnamed), QMimeDatabase::MatchExtension).comment().toStdString();
+    ASSERT_NE(byName, png);
+    EXPECT_EQ(shown, (std::vector<std::string>{byName, png}));
 }
 
 TEST_F(PictureTest, AFolderThatDoesNotExistIsAnError)

@@ -1,17 +1,20 @@
 """The picture: a drawn UPC-A read back by zbarimg, saved through the window's menu
-and the save dialog, copied to the clipboard, a save that fails, and the menu itself."""
+and the save dialog, copied to the clipboard, saves that fail (a folder that cannot be
+written, /proc, a named pipe), and the menu itself."""
 
 import os
 import shutil
+import stat
 import subprocess
+import tempfile
 import time
 
 from cases import case
 from session import TestFailure, wait_until, write_ppm
 from window import (
-    BAND_BOTTOM, BAND_TOP, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, INITIAL_DRAWING, PIXELS_PER_MODULE,
-    QUIET_ZONE, WHITE, clipboard, expect_band, open_menu, settled_screenshot, start, wait_for_band,
-    wait_for_drawing, with_menu,
+    BAND_BOTTOM, BAND_TOP, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_DRAWING,
+    PIXELS_PER_MODULE, QUIET_ZONE, WHITE, clipboard, close_and_expect_exit, drawing, expect_band, open_menu,
+    settled_screenshot, start, wait_for_band, wait_for_drawing, with_menu,
 )
 from xproto import Image
 
@@ -223,6 +226,61 @@ def picture_save_fails(s, program):
             raise TestFailure(f"the program ended with {s.program.returncode} after the failed save")
     finally:
         os.chmod(folder, 0o755)
+
+
+def save_refused(s, program, path, what, then=None):
+    """Draw, then save to path through the dialog: a message box says no, and the program goes on, a click
+    draws after it, and closing the window ends the program with 0. A dialog or a save that blocks on the
+    file times out waiting for the dialog to close or for the box."""
+    background = start(s, program)
+    s.click_centre(BUTTON_DRAW)
+    wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern")
+    save_through_dialog(s, path, then)
+    box = wait_for_window(s, "^upcbars$", f"a message box about the save to {what}")
+    s.save(settled_screenshot(s), "save_refused")
+    s.xdotool("windowactivate", "--sync", box, check=False)
+    s.key("Return")
+    wait_until_gone(s, "^upcbars$", "the message box to close on Return")
+    s.click_centre(BUTTON_UPC)
+    s.click_centre(BUTTON_DRAW)
+    wait_for_drawing(s, drawing(ENCODED_INITIAL_DIGITS, 0), background,
+                     f"\"UPC u trake\" and \"Generisi\" to draw the digits after the save to {what}")
+    close_and_expect_exit(s, f"after the save to {what}")
+
+
+def kmsg_readable():
+    """Whether /proc/kmsg opens for this user (root with CAP_SYSLOG), and so for the program it starts. Opening
+    reads nothing of it."""
+    try:
+        os.close(os.open("/proc/kmsg", os.O_RDONLY | os.O_NONBLOCK))
+        return True
+    except OSError:
+        return False
+
+
+@case(ends_program=True)
+def picture_save_to_proc(s, program):
+    """A name in /proc: the dialog lists /proc as the name is typed, /proc/kmsg among its entries, whose read
+    waits for the kernel's next message; and the dialog adds .png, a file /proc cannot hold."""
+    # Without /proc/kmsg the dialog still lists /proc and looks at another of its files.
+    path = "/proc/kmsg" if kmsg_readable() else "/proc/version"
+    save_refused(s, program, path, path)
+
+
+@case(ends_program=True)
+def picture_save_to_pipe(s, program):
+    """A named pipe under the name: the dialog asks before replacing it, "y" answers yes, and the save refuses
+    it, the pipe left a pipe."""
+    # Not among the artifacts: whatever later reads that folder could wait on the pipe.
+    with tempfile.TemporaryDirectory(prefix="upcbars-e2e-pipe-") as folder:
+        pipe = os.path.join(folder, "bars.png")
+        os.mkfifo(pipe)
+        save_refused(s, program, pipe, "a named pipe", then=["y"])
+        entries = sorted(os.listdir(folder))
+        still_a_pipe = "bars.png" in entries and stat.S_ISFIFO(os.lstat(pipe).st_mode)
+        if entries != ["bars.png"] or not still_a_pipe:
+            raise TestFailure(f"after the refused save the folder holds {entries}"
+                              + ("" if still_a_pipe else ", and bars.png is no named pipe"))
 
 
 @case

@@ -6,6 +6,15 @@
 #include "vcl/components/Clipbrd.h"
 #include "vcl/components/Pictures.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 TEST_F(TComponentsTest, TheSaveDialogIsAskedWithTheLayoutsFiltersAndKeepsTheAnswer)
@@ -135,5 +144,58 @@ TEST_F(TComponentsTest, APictureIsSavedByItsSuffixOrSaysWhyNot)
         EXPECT_EQ(error.Message(), "Cannot save \"/tmp/bars.png\": No space left on device");
     }
 }
+
+
+#ifndef _WIN32
+// What already stands under the name decides: a file is replaced and a new
+// name taken, a folder is the platform part's to refuse, and a named pipe or
+// a device is never handed to it at all, also behind a symbolic link.
+TEST_F(TComponentsTest, APictureTakesNoSpecialFilesPlace)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("upcbars-special-" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(fs::create_directory(folder));
+    struct TCase {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;   // puts something at the path, or nothing
+        std::string Reason;   // empty: handed to the platform part
+    };
+    const auto pipe = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); };
+    const TCase cases[] = {
+        {"NewName", [](const fs::path&) {}, ""},
+        {"File", [](const fs::path& at) { std::ofstream(at) << "old picture"; }, ""},
+        {"DanglingLink", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone", at); }, ""},
+        {"Folder", [](const fs::path& at) { fs::create_directory(at); }, ""},
+        {"NamedPipe", pipe, "it is a named pipe, not a file"},
+        {"LinkToNamedPipe",
+         [&](const fs::path& at) {
+             pipe(at.parent_path() / "pipe");
+             fs::create_symlink(at.parent_path() / "pipe", at);
+         },
+         "it is a named pipe, not a file"},
+        {"LinkToDevice", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "it is a device, not a file"},
+    };
+    const Vcl::TPicture picture = SmallPicture();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path where = folder / c.Name;
+        fs::create_directory(where);
+        const std::string name = (where / "bars.png").string();
+        c.Make(where / "bars.png");
+        const fs::file_type before = fs::symlink_status(name).type();
+        Platform().Written.clear();
+        try {
+            picture.SaveToFile(name);
+            EXPECT_EQ(c.Reason, "");
+            EXPECT_EQ(Platform().Written.count(name), 1u);
+        } catch (const Vcl::EFCreateError& error) {
+            EXPECT_EQ(error.Message(), "Cannot save \"" + name + "\": " + c.Reason);
+            EXPECT_TRUE(Platform().Written.empty());
+        }
+        EXPECT_EQ(fs::symlink_status(name).type(), before);
+    }
+    fs::remove_all(folder);
+}
+#endif
 
 } // namespace
