@@ -10,6 +10,10 @@
 #include "vcl/qt/application/ApplicationIcon.h"
 #include "vcl/qt/application/EventLoop.h"
 #include "vcl/qt/application/WindowSystem.h"
+#include "vcl/qt/edit/EditAccessible.h"
+#include "vcl/qt/surface/CanvasWindow.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QBuffer>
@@ -63,9 +67,19 @@ public:
             return;
         Qt_ = ConnectToWindowSystem();
         SetApplicationIcon();
+        // What assistive technology reads of the layer's own widgets.
+        QAccessible::installFactory(&EditAccessibleFactory);
+        QAccessible::installFactory(&CanvasAccessibleFactory);
     }
     bool Connected() const override { return Qt_ != nullptr; }
-    void Disconnect() override { Qt_.reset(); }
+    void Disconnect() override
+    {
+        if (!Qt_)
+            return;
+        QAccessible::removeFactory(&CanvasAccessibleFactory);
+        QAccessible::removeFactory(&EditAccessibleFactory);
+        Qt_.reset();
+    }
 
     std::string ProgramName() const override
     {

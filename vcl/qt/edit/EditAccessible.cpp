@@ -2,18 +2,16 @@
 
 #include "vcl/qt/edit/EditWidget.h"
 #include "vcl/qt/edit/TextBoundaries.h"
+#include "vcl/qt/edit/ToInt.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <climits>
 
 namespace Vcl {
 
 namespace {
-
-int ToInt(qsizetype value) { return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX)); }
 
 class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
@@ -171,22 +169,13 @@ private:
     }
 };
 
+} // namespace
+
 QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object)
 {
     if (auto* edit = dynamic_cast<TEditWidget*>(object))
         return new TEditAccessible(edit);
     return nullptr;
-}
-
-} // namespace
-
-void InstallEditAccessibility()
-{
-    static const bool Installed = [] {
-        QAccessible::installFactory(&EditAccessibleFactory);
-        return true;
-    }();
-    (void)Installed;
 }
 
 } // namespace Vcl

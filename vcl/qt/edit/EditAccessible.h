@@ -3,9 +3,14 @@
 // the field's name and description, its text, caret and selection, through
 // Qt's accessibility interfaces as Qt's own fields offer them.
 
+class QAccessibleInterface;
+class QObject;
+class QString;
+
 namespace Vcl {
 
-// Makes Qt ask this layer for the fields' interfaces; once is enough.
-void InstallEditAccessibility();
+// The interface of a TEditWidget, null for any other object; installed with
+// Qt's accessibility when the platform connects.
+QAccessibleInterface* EditAccessibleFactory(const QString& key, QObject* object);
 
 } // namespace Vcl

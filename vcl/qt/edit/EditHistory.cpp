@@ -22,14 +22,14 @@ void TEditHistory::Record(TEditStep step, bool typed)
         if (last.Start + last.Inserted.size() == step.Start) {
             last.Inserted += step.Inserted;
             Characters_ += step.Inserted.size();
-            Forget();
+            TrimToLimit();
             return;
         }
     }
     Characters_ += Cost(step);
     Undo_.push_back(std::move(step));
     Typing_ = typed;
-    Forget();
+    TrimToLimit();
 }
 
 void TEditHistory::Clear()
@@ -60,7 +60,7 @@ const TEditStep* TEditHistory::Redo()
     return &Undo_.back();
 }
 
-void TEditHistory::Forget()
+void TEditHistory::TrimToLimit()
 {
     while (Characters_ > MostCharacters && Undo_.size() > 1) {
         Characters_ -= Cost(Undo_.front());

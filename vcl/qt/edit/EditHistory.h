@@ -41,7 +41,9 @@ public:
 
 private:
     static qsizetype Cost(const TEditStep& step);
-    void Forget();
+    // Drops the oldest steps while they hold more than MostCharacters,
+    // always keeping the latest.
+    void TrimToLimit();
 
     std::deque<TEditStep> Undo_;
     std::vector<TEditStep> Redo_;

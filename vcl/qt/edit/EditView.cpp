@@ -5,6 +5,7 @@
 #include "vcl/qt/edit/EditWidget.h"
 
 #include "vcl/qt/edit/TextBoundaries.h"
+#include "vcl/qt/edit/ToInt.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -14,7 +15,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace Vcl {
@@ -24,8 +24,6 @@ namespace {
 // Room Qt's own line edit leaves between its frame and its text.
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
-
-int ToInt(qsizetype value) { return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX)); }
 
 // Controls and line breaks show as spaces, one for one, so that positions in
 // what is shown are positions in the text and the field stays one line. A

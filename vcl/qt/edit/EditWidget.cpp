@@ -1,6 +1,5 @@
 #include "vcl/qt/edit/EditWidget.h"
 
-#include "vcl/qt/edit/EditAccessible.h"
 #include "vcl/qt/edit/TextBoundaries.h"
 
 #include <QAccessible>
@@ -50,7 +49,6 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
 
 TEditWidget::TEditWidget(QWidget* parent) : QWidget(parent)
 {
-    InstallEditAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);

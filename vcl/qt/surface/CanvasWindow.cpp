@@ -9,16 +9,14 @@
 
 namespace Vcl {
 
-namespace {
-
-// To assistive technology the window is what it shows: the form's drawing,
-// not an unnamed pane.
 QAccessibleInterface* CanvasAccessibleFactory(const QString&, QObject* object)
 {
     if (auto* canvas = dynamic_cast<TCanvasWindow*>(object))
         return new QAccessibleWidget(canvas, QAccessible::Canvas);
     return nullptr;
 }
+
+namespace {
 
 } // namespace
 
@@ -28,11 +26,6 @@ TCanvasWindow::TCanvasWindow(QWidget& form, TShowArea show) : QWidget(&form), Fo
     // through the holes; by default Qt would give every sibling of a native
     // window a native window of its own.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    static const bool accessible = [] {
-        QAccessible::installFactory(&CanvasAccessibleFactory);
-        return true;
-    }();
-    (void)accessible;
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_OpaquePaintEvent);

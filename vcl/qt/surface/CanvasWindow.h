@@ -13,7 +13,14 @@
 
 #include <functional>
 
+class QAccessibleInterface;
+
 namespace Vcl {
+
+// To assistive technology the window is what it shows, the form's drawing,
+// not an unnamed pane: the interface of a TCanvasWindow, null for any other
+// object; installed with Qt's accessibility when the platform connects.
+QAccessibleInterface* CanvasAccessibleFactory(const QString& key, QObject* object);
 
 class TCanvasWindow : public QWidget {
 public:

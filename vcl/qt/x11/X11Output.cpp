@@ -108,13 +108,13 @@ void TX11Output::PresentBatch()
         const int scale = Surface_.Scale();
         // Without a pixmap as large as the batch, its pixels go straight on.
         if (!Presenter_->Present(image, scale, Batch_, BatchArea_, covered)) {
-            Presenter_->Forget();
+            Presenter_->DropLastBatch();
             Presenter_->Show(image, scale, BatchArea_ - covered, QRegion(), 0);
         }
         if (!underControls.isEmpty())
             Window_.update(underControls);
     } else {
-        Presenter_->Forget();
+        Presenter_->DropLastBatch();
         Dirty_ += underControls;
     }
     Batch_.clear();
@@ -128,7 +128,7 @@ void TX11Output::DropBatch()
     Batch_.clear();
     BatchArea_ = QRegion();
     if (Presenter_)
-        Presenter_->Forget();
+        Presenter_->DropLastBatch();
 }
 
 void TX11Output::Painted(const QRegion& area)

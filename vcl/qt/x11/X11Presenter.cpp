@@ -197,7 +197,7 @@ TX11Presenter::~TX11Presenter()
 
 std::uintptr_t TX11Presenter::Window() const { return X11_->Window; }
 
-void TX11Presenter::Forget() { LastFills_.clear(); }
+void TX11Presenter::DropLastBatch() { LastFills_.clear(); }
 
 void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bounds)
 {
@@ -338,7 +338,7 @@ TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
 }
 TX11Presenter::~TX11Presenter() = default;
 std::uintptr_t TX11Presenter::Window() const { return 0; }
-void TX11Presenter::Forget() {}
+void TX11Presenter::DropLastBatch() {}
 void TX11Presenter::Show(const QImage&, int, const QRegion&, const QRegion&, std::uint32_t) {}
 bool TX11Presenter::Present(const QImage&, int, const std::vector<TFill>&, const QRegion&, const QRegion&)
 {

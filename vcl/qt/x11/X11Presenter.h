@@ -59,7 +59,7 @@ public:
     // The pixmap no longer holds the last batch as the next may find it
     // (the window was resized or hidden, or a batch went unshown): the next
     // is no scroll step.
-    void Forget();
+    void DropLastBatch();
 
     struct TConnection;
 
