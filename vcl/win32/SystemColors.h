@@ -1,0 +1,17 @@
+#pragma once
+// Colours as the desktop shows them: a system colour (top byte set) is the
+// system's colour of that index, read when asked, so a changed desktop
+// scheme shows at the next draw.
+
+#include "vcl/core/Colors.h"
+
+#include <cstdint>
+
+namespace Vcl {
+
+// 0x00BBGGRR, which is also the API's COLORREF.
+TColor ColorToRgb(TColor color);
+// 0x00RRGGBB, a pixel of a 32-bit device-independent bitmap.
+std::uint32_t PixelOf(TColor color);
+
+} // namespace Vcl

@@ -1,0 +1,263 @@
+#include "vcl/win32/WindowPeer.h"
+
+#include "vcl/core/Events.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/win32/Accessibility.h"
+#include "vcl/win32/WideText.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+namespace Vcl {
+
+namespace {
+
+// The property that ties one of the layer's windows to its holder.
+constexpr const wchar_t* HolderProperty = L"Vcl.WindowHolder";
+constexpr const wchar_t* ParkingClass = L"VclParking";
+
+std::exception_ptr& Escaped()
+{
+    static std::exception_ptr escaped;
+    return escaped;
+}
+
+} // namespace
+
+void KeepEscapedException()
+{
+    try {
+        HandleEventException(nullptr);
+    } catch (...) {
+        if (!Escaped())
+            Escaped() = std::current_exception();
+    }
+}
+
+void RethrowEscapedException()
+{
+    if (std::exception_ptr escaped = std::exchange(Escaped(), nullptr))
+        std::rethrow_exception(escaped);
+}
+
+int Scaled(int value, int scale)
+{
+    // The system keeps window coordinates well inside 2^30.
+    constexpr std::int64_t Most = std::int64_t(1) << 30;
+    return static_cast<int>(std::clamp(std::int64_t(value) * scale, -Most, Most));
+}
+
+TWindowHolder::TWindowHolder(TControlClient& client) : Client_(client) {}
+
+TWindowHolder::~TWindowHolder()
+{
+    for (TWindowHolder* child : Children_)
+        child->Parent_ = nullptr;
+    if (Parent_)
+        std::erase(Parent_->Children_, this);
+    Destroy();
+}
+
+void TWindowHolder::Destroy()
+{
+    if (const HWND window = Handle_) {
+        Detach();
+        DestroyWindow(window);
+    }
+}
+
+TWindowHolder* TWindowHolder::OfWindow(HWND window)
+{
+    return window ? static_cast<TWindowHolder*>(GetPropW(window, HolderProperty)) : nullptr;
+}
+
+TWindowHolder* TWindowHolder::OfPeer(TControlPeer* peer) { return dynamic_cast<TWindowHolder*>(peer); }
+
+HWND TWindowHolder::ParkingWindow()
+{
+    static HWND parking = [] {
+        WNDCLASSEXW type{};
+        type.cbSize = sizeof type;
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = ParkingClass;
+        RegisterClassExW(&type);
+        return CreateWindowExW(WS_EX_TOOLWINDOW, ParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               type.hInstance, nullptr);
+    }();
+    if (!parking)
+        throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
+    return parking;
+}
+
+UINT_PTR TWindowHolder::NewControlId()
+{
+    static UINT_PTR next = 100;
+    return next < 0xFFFF ? next++ : 0xFFFF;
+}
+
+void TWindowHolder::Attach(HWND window, bool subclass)
+{
+    Handle_ = window;
+    SetPropW(window, HolderProperty, this);
+    if (subclass)
+        Subclassed_ = SetWindowSubclass(window, &TWindowHolder::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TWindowHolder::Detach()
+{
+    if (!Handle_)
+        return;
+    ClearAccessibleTexts(Handle_);
+    if (Subclassed_)
+        RemoveWindowSubclass(Handle_, &TWindowHolder::SubclassProc, 0);
+    RemovePropW(Handle_, HolderProperty);
+    Subclassed_ = false;
+    Handle_ = nullptr;
+}
+
+LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR data)
+{
+    auto* holder = reinterpret_cast<TWindowHolder*>(data);
+    switch (message) {
+    case WM_CONTEXTMENU:
+        // Asked for this window itself, not passed up from one inside it.
+        if (reinterpret_cast<HWND>(wParam) == window &&
+            Guarded([&] { return LRESULT(holder->ContextMenu(window, lParam)); }))
+            return 0;
+        break;
+    case WM_NCDESTROY: {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        holder->Detach();
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A request from the keyboard (the Menu key, Shift+F10) has no point of its
+// own; the menu opens at the control's centre.
+bool TWindowHolder::ContextMenu(HWND window, LPARAM position)
+{
+    POINT at{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    if (position == -1) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        at = {bounds.left + (bounds.right - bounds.left) / 2, bounds.top + (bounds.bottom - bounds.top) / 2};
+    }
+    return Client_.PopupRequested(TPoint{at.x, at.y});
+}
+
+int TWindowHolder::Scale() const { return Parent_ ? Parent_->Scale() : 1; }
+
+const TFont* TWindowHolder::EffectiveFont() const
+{
+    if (Font_)
+        return &*Font_;
+    return Parent_ ? Parent_->EffectiveFont() : nullptr;
+}
+
+void TWindowHolder::SetParent(TControlPeer* parent)
+{
+    TWindowHolder* holder = OfPeer(parent);
+    if (Parent_)
+        std::erase(Parent_->Children_, this);
+    Parent_ = holder;
+    if (holder)
+        holder->Children_.push_back(this);
+    if (!Handle_)
+        return;
+    ShowWindow(Handle_, SW_HIDE);
+    ::SetParent(Handle_, holder && holder->Handle_ ? holder->Handle_ : ParkingWindow());
+    ShowAtScale();
+}
+
+void TWindowHolder::Show()
+{
+    if (Handle_)
+        ShowWindow(Handle_, SW_SHOWNA);
+}
+
+void TWindowHolder::SetBounds(const TRect& bounds)
+{
+    Bounds_ = bounds;
+    PlaceWindow();
+}
+
+void TWindowHolder::PlaceWindow()
+{
+    if (!Handle_ || !Bounds_)
+        return;
+    const int scale = Scale();
+    const TRect& b = *Bounds_;
+    SetWindowPos(Handle_, nullptr, Scaled(b.Left, scale), Scaled(b.Top, scale), Scaled(b.Width(), scale),
+                 Scaled(b.Height(), scale), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWindowHolder::SetFont(const TFont* font)
+{
+    if (font)
+        Font_.emplace().Assign(*font);
+    else
+        Font_.reset();
+    ApplyFont();
+}
+
+// The new font is in place before the old one goes. Children that follow
+// this window's font follow it again.
+void TWindowHolder::ApplyFont()
+{
+    if (Handle_) {
+        const TFont* font = EffectiveFont();
+        TFontHandle next = font ? TFontHandle(*font, Scale()) : TFontHandle();
+        SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(next.Handle()), TRUE);
+        Shown_ = std::move(next);
+    }
+    for (TWindowHolder* child : Children_)
+        if (!child->Font_)
+            child->ApplyFont();
+}
+
+void TWindowHolder::ShowAtScale()
+{
+    PlaceWindow();
+    ApplyFont();
+    for (TWindowHolder* child : Children_)
+        child->ShowAtScale();
+}
+
+// The dialog keys (IsDialogMessageW) visit child windows from the top of
+// their order down, so the first in tab order goes on top.
+void TWindowHolder::SetTabOrder(std::span<TControlPeer* const> children)
+{
+    HWND after = HWND_TOP;
+    for (TControlPeer* child : children) {
+        TWindowHolder* holder = OfPeer(child);
+        if (!holder || !holder->Handle_)
+            continue;
+        SetWindowPos(holder->Handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = holder->Handle_;
+    }
+}
+
+void TWindowHolder::SetAccessibleName(std::string_view name)
+{
+    AccessibleName_ = name;
+    if (Handle_)
+        SetAccessibleText(Handle_, TAccessibleText::atName, name);
+}
+
+void TWindowHolder::SetAccessibleDescription(std::string_view description)
+{
+    AccessibleDescription_ = description;
+    if (Handle_)
+        SetAccessibleText(Handle_, TAccessibleText::atDescription, description);
+}
+
+} // namespace Vcl
