@@ -165,8 +165,8 @@ const TEditCase MotionCases[] = {
     {"NextCharacterStepsOverAnEmoji", u"|😀b", {Move(NextCharacter)}, u"😀|b"},
     {"NextCharacterStepsOverAnAccent", u"|e\u0301x", {Move(NextCharacter)}, u"e\u0301|x"},
     {"PreviousCharacterAtStartStays", u"|ab", {Move(PreviousCharacter)}, u"|ab"},
-    {"NextCharacterCollapsesAtTheEnd", u"a|bc^d", {Move(NextCharacter)}, u"abc|d"},
-    {"PreviousCharacterCollapsesAtTheStart", u"a^bc|d", {Move(PreviousCharacter)}, u"a|bcd"},
+    {"NextCharacterStepsOnFromASelectionsCaret", u"a|bc^d", {Move(NextCharacter)}, u"ab|cd"},
+    {"PreviousCharacterStepsOnFromASelectionsCaret", u"a^bc|d", {Move(PreviousCharacter)}, u"ab|cd"},
     {"ExtendShrinksTheSelection", u"a^bc|d", {Extend(PreviousCharacter)}, u"a^b|cd"},
     {"ExtendPastTheAnchor", u"a^b|cd", {Extend(PreviousCharacter), Extend(PreviousCharacter)}, u"|a^bcd"},
     {"NextWord", u"|one two  three", {Move(NextWord), Move(NextWord)}, u"one two  |three"},
@@ -180,7 +180,8 @@ const TEditCase MotionCases[] = {
     {"LineEndExtends", u"ab|cd", {Extend(TLineMotion::LineEnd)}, u"ab^cd|"},
     {"SelectAll", u"ab|cd", {SelectAll()}, u"^abcd|"},
     {"WordAtAPosition", u"|12 345 6789", {SelectWordAt(4)}, u"12 ^345| 6789"},
-    {"SpacesAtAPosition", u"|a  b", {SelectWordAt(2)}, u"a^  |b"},
+    {"WordAtAPunctuationRun", u"|foo.,bar", {SelectWordAt(4)}, u"foo^.,|bar"},
+    {"SpacesAtAPositionGoWithTheWordBefore", u"|a  b", {SelectWordAt(2)}, u"^a | b"},
 };
 INSTANTIATE_TEST_SUITE_P(Motion, TLineTextTest, ::testing::ValuesIn(MotionCases), TestSupport::CaseName);
 
@@ -192,7 +193,10 @@ const TEditCase DeletionCases[] = {
     {"PreviousCodePointAtTheStart", u"|ab", {Delete(TLineDeletion::PreviousCodePoint)}, u"|ab"},
     {"NextWord", u"|one two", {Delete(TLineDeletion::NextWord)}, u"|two"},
     {"PreviousWord", u"one two|", {Delete(TLineDeletion::PreviousWord)}, u"one |"},
-    {"AnyTakesTheSelection", u"o^ne| two", {Delete(TLineDeletion::NextWord)}, u"o| two"},
+    {"CharacterTakesTheSelection", u"o^ne| two", {Delete(TLineDeletion::NextCharacter)}, u"o| two"},
+    {"NextWordStretchesTheSelection", u"o^ne| two", {Delete(TLineDeletion::NextWord)}, u"o|two"},
+    {"PreviousWordShrinksTheSelection", u"o^ne tw|o", {Delete(TLineDeletion::PreviousWord)}, u"o|two"},
+    {"PreviousWordAtTheStartTakesNothing", u"|ab", {Delete(TLineDeletion::PreviousWord)}, u"|ab"},
     {"BackwardsSelection", u"o|ne^ two", {Delete(TLineDeletion::PreviousCodePoint)}, u"o| two"},
 };
 INSTANTIATE_TEST_SUITE_P(Deletion, TLineTextTest, ::testing::ValuesIn(DeletionCases), TestSupport::CaseName);
@@ -206,7 +210,10 @@ const TEditCase TypingCases[] = {
      u"12|",
      {Type(u"345"), Move(PreviousCharacter), Type(u"x"), Undo(), Undo()},
      u"12|"},
-    {"CaretPutBackInPlaceEndsTheRun", u"ab|", {Type(u"c"), Select(3, 3), Type(u"d"), Undo()}, u"abc|"},
+    {"CaretPutBackInPlaceKeepsTheRun", u"ab|", {Type(u"c"), Select(3, 3), Type(u"d"), Undo()}, u"ab|"},
+    {"BackspacesAreOneStep", u"abcd|", {Delete(TLineDeletion::PreviousCodePoint), Delete(TLineDeletion::PreviousCodePoint), Undo()}, u"abcd|"},
+    {"BackspaceAfterTypingIsAStep", u"|", {Type(u"ab"), Delete(TLineDeletion::PreviousCodePoint), Undo()}, u"ab|"},
+    {"TypingAfterADeletedSelectionJoinsIt", u"^abc|", {Delete(TLineDeletion::NextCharacter), Type(u"xy"), Undo()}, u"^abc|"},
     {"PasteIsAStepOfItsOwn", u"|", {Type(u"ab"), Paste(u"cd"), Type(u"ef"), Undo()}, u"abcd|"},
     {"PasteDoesNotJoinTheRun", u"|", {Type(u"ab"), Paste(u"cd"), Undo()}, u"ab|"},
     {"DeletionEndsTheRun", u"|", {Type(u"ab"), Delete(TLineDeletion::PreviousCodePoint), Type(u"c"), Undo()}, u"a|"},
@@ -219,10 +226,14 @@ const TEditCase TypingCases[] = {
      u"ab|",
      {ReplaceAt(2, 0, u"c", TEditKind::Typed), ReplaceAt(3, 0, u"d", TEditKind::Typed), Undo()},
      u"ab|"},
-    {"TypedElsewhereIsANewStep",
+    {"TypedElsewhereWithoutACaretMoveJoinsTheStep",
      u"ab|",
      {ReplaceAt(2, 0, u"c", TEditKind::Typed), ReplaceAt(0, 0, u"d", TEditKind::Typed), Undo()},
-     u"abc|"},
+     u"ab|"},
+    {"RedoGoesOnToWhereTheCaretWasMoved",
+     u"|",
+     {Type(u"ab"), Move(PreviousCharacter), Type(u"c"), Undo(), Undo(), Redo()},
+     u"ab|"},
     {"ANewTextIsNotUndone", u"12|", {Undo()}, u"12|"},
 };
 INSTANTIATE_TEST_SUITE_P(Typing, TLineTextTest, ::testing::ValuesIn(TypingCases), TestSupport::CaseName);
@@ -278,7 +289,7 @@ const TUndoCase UndoCases[] = {
     {"PastedOverABackwardsSelection", u"1|23^4", Paste(u"xy"), u"1xy|4", 1, u"xy", u"23", u"1|23^4"},
     {"WholeTextPastedOver", u"^abc|", Paste(u"xyz"), u"xyz|", 0, u"xyz", u"abc", u"^abc|"},
     {"BackspaceOverAnEmoji", u"a😀|b", Delete(TLineDeletion::PreviousCodePoint), u"a|b", 1, u"", u"😀", u"a😀|b"},
-    {"DeletedWord", u"|one two", Delete(TLineDeletion::NextWord), u"|two", 0, u"", u"one ", u"|one two"},
+    {"DeletedWord", u"|one two", Delete(TLineDeletion::NextWord), u"|two", 0, u"", u"one ", u"^one |two"},
     {"AlignedReplace", u"|a😀b", ReplaceAt(2, 2, u"x"), u"ax|", 1, u"x", u"😀b", u"|a😀b"},
 };
 INSTANTIATE_TEST_SUITE_P(Undo, TLineTextUndoTest, ::testing::ValuesIn(UndoCases), TestSupport::CaseName);

@@ -139,18 +139,12 @@ void TEditWidget::SelectionChanged()
     }
 }
 
-// On X11 what is selected is offered to middle-click pastes elsewhere.
+// On X11 what is selected is offered to middle-click pastes elsewhere: after
+// each key the field takes, and when a mouse selection is let go.
 void TEditWidget::CopyToSelection() const
 {
     if (HasSelection() && ClipboardHasSelection())
         Copy(QClipboard::Selection);
-}
-
-void TEditWidget::MoveCursor(qsizetype position, bool select)
-{
-    Model_.MoveTo(position, select);
-    if (select)
-        CopyToSelection();
 }
 
 bool TEditWidget::event(QEvent* event)
@@ -167,38 +161,36 @@ bool TEditWidget::event(QEvent* event)
 
 void TEditWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (HandleKey(*event))
+    if (HandleKey(*event)) {
         event->accept();
-    else
+        CopyToSelection();
+    } else {
         QWidget::keyPressEvent(event);   // Return and the rest go on to the window
+    }
 }
 
+// Every button but the right one puts the caret where it is pressed (the
+// middle one to paste there when it is let go); a press soon after a
+// double-click, where it was, selects everything.
 void TEditWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!Preedit_.isEmpty())
         QGuiApplication::inputMethod()->commit();
-    const qsizetype position = PositionAt(event->position().x());
-    if (event->button() == Qt::LeftButton) {
-        if (TripleClickTimer_.isActive() &&
-            (event->position().toPoint() - TripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-            TripleClickTimer_.stop();
-            SelectAll();
-            CopyToSelection();
-            return;
-        }
-        Selecting_ = true;
-        MoveCursor(position, event->modifiers().testFlag(Qt::ShiftModifier));
-    } else if (event->button() == Qt::MiddleButton && ClipboardHasSelection()) {
-        SetCursorPosition(position);
-        Paste(QClipboard::Selection);
-    } else {
+    if (event->button() == Qt::RightButton) {
         QWidget::mousePressEvent(event);
+        return;
     }
+    if (TripleClickTimer_.isActive() &&
+        (event->position().toPoint() - TripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+        SelectAll();
+        return;
+    }
+    Model_.MoveTo(PositionAt(event->position().x()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void TEditWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!Selecting_ || !event->buttons().testFlag(Qt::LeftButton))
+    if (!event->buttons().testFlag(Qt::LeftButton))
         return;
     const qreal x = event->position().x();
     const QRect text = TextRect();
@@ -208,14 +200,18 @@ void TEditWidget::mouseMoveEvent(QMouseEvent* event)
         target = PreviousCaretPosition(Text(), ViewStart_);
     else if (x > text.right() && target < Text().size() && target == PositionAt(text.right()))
         target = NextCaretPosition(Text(), target);
-    MoveCursor(target, true);
+    Model_.MoveTo(target, true);
 }
 
 void TEditWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && Selecting_) {
-        Selecting_ = false;
+    if (!ClipboardHasSelection())
+        return;
+    if (event->button() == Qt::LeftButton) {
         CopyToSelection();
+    } else if (event->button() == Qt::MiddleButton) {
+        SetCursorPosition(CursorPosition());
+        Paste(QClipboard::Selection);
     }
 }
 
@@ -226,8 +222,6 @@ void TEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     Model_.SelectWordAt(PositionAt(event->position().x()));
-    CopyToSelection();
-    Selecting_ = false;
     TripleClickPoint_ = event->position().toPoint();
     TripleClickTimer_.start(QApplication::doubleClickInterval(), this);
 }

@@ -113,7 +113,6 @@ private:
     // Keys the field edits with, which no shortcut may take from it.
     static bool IsEditingKey(const QKeyEvent& key);
     bool HandleKey(const QKeyEvent& event);
-    void MoveCursor(qsizetype position, bool select);
     void TextChanged(const TLineChange& change) override;
     void SelectionChanged() override;
     void DropPreedit();
@@ -155,7 +154,6 @@ private:
     bool CaretOn_ = true;
     QBasicTimer TripleClickTimer_;
     QPoint TripleClickPoint_;
-    bool Selecting_ = false;
 };
 
 } // namespace Vcl

@@ -37,20 +37,28 @@ QString TLineText::SelectedText() const
 
 void TLineText::SetSelection(qsizetype anchor, qsizetype cursor)
 {
+    const qsizetype was = Cursor_;
     Anchor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(anchor, 0, Text_.size()));
     Cursor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(cursor, 0, Text_.size()));
-    History_.Separate();
+    if (Cursor_ != was)
+        History_.Separate();
     if (Client_)
         Client_->SelectionChanged();
 }
 
-qsizetype TLineText::Target(TLineMotion motion, bool select) const
+// From the start, so that selecting everything ends the step being typed
+// wherever the caret was, unless there is nothing to select.
+void TLineText::SelectAll()
+{
+    Cursor_ = Anchor_ = 0;
+    MoveTo(Text_.size(), true);
+}
+
+qsizetype TLineText::Target(TLineMotion motion) const
 {
     switch (motion) {
-    case TLineMotion::NextCharacter:
-        return HasSelection() && !select ? SelectionEnd() : NextCaretPosition(Text_, Cursor_);
-    case TLineMotion::PreviousCharacter:
-        return HasSelection() && !select ? SelectionStart() : PreviousCaretPosition(Text_, Cursor_);
+    case TLineMotion::NextCharacter: return NextCaretPosition(Text_, Cursor_);
+    case TLineMotion::PreviousCharacter: return PreviousCaretPosition(Text_, Cursor_);
     case TLineMotion::NextWord: return NextWordStart(Text_, Cursor_);
     case TLineMotion::PreviousWord: return PreviousWordStart(Text_, Cursor_);
     case TLineMotion::LineStart: return 0;
@@ -61,8 +69,9 @@ qsizetype TLineText::Target(TLineMotion motion, bool select) const
 
 void TLineText::SelectWordAt(qsizetype position)
 {
-    const auto [first, last] = WordAround(Text_, position);
-    SetSelection(first, last);
+    const auto [first, last] = WordToSelectAt(Text_, position);
+    MoveTo(first, false);
+    MoveTo(last, true);
 }
 
 std::optional<TLineChange> TLineText::Replace(qsizetype start, qsizetype length, const QString& text, TEditKind kind)
@@ -74,7 +83,12 @@ std::optional<TLineChange> TLineText::Replace(qsizetype start, qsizetype length,
     if (to == from && text.isEmpty())
         return std::nullopt;
     TLineChange change{from, Text_.mid(from, to - from), text};
-    History_.Record({from, change.Removed, text, Anchor_, Cursor_}, kind == TEditKind::Typed);
+    if (kind == TEditKind::Command)
+        History_.Separate();
+    History_.SelectionRemoved(from, change.Removed, State());
+    History_.Inserted(from, text);
+    if (kind == TEditKind::Command)
+        History_.Separate();
     if (from == 0 && to == size)
         Text_ = text;   // shares the pasted text rather than copying it
     else
@@ -84,48 +98,68 @@ std::optional<TLineChange> TLineText::Replace(qsizetype start, qsizetype length,
     return change;
 }
 
+// What a Backspace (backwards) or a Delete takes with nothing selected.
+std::optional<TLineChange> TLineText::Remove(qsizetype from, qsizetype to, bool backwards)
+{
+    if (to <= from)
+        return std::nullopt;
+    TLineChange change{from, Text_.mid(from, to - from), QString()};
+    if (backwards)
+        History_.Backspaced(from, change.Removed);
+    else
+        History_.Deleted(from, change.Removed);
+    Text_.remove(from, to - from);
+    Cursor_ = Anchor_ = from;
+    Changed(change);
+    return change;
+}
+
 std::optional<TLineChange> TLineText::Delete(TLineDeletion deletion)
 {
-    if (HasSelection())
-        return DeleteSelection();
     switch (deletion) {
-    case TLineDeletion::NextCharacter: return Replace(Cursor_, NextCaretPosition(Text_, Cursor_) - Cursor_, QString());
+    case TLineDeletion::NextCharacter:
+        if (HasSelection())
+            return DeleteSelection();
+        return Remove(Cursor_, NextCaretPosition(Text_, Cursor_), false);
     case TLineDeletion::PreviousCodePoint:
+        if (HasSelection())
+            return DeleteSelection();
         // The unit before the caret; the other half of a pair goes with it.
-        return Cursor_ > 0 ? Replace(Cursor_ - 1, 1, QString()) : std::nullopt;
-    case TLineDeletion::NextWord: return Replace(Cursor_, NextWordStart(Text_, Cursor_) - Cursor_, QString());
-    case TLineDeletion::PreviousWord: {
-        const qsizetype start = PreviousWordStart(Text_, Cursor_);
-        return Replace(start, Cursor_ - start, QString());
-    }
+        return Cursor_ > 0 ? Remove(AlignToCharacter(Text_, Cursor_ - 1), Cursor_, true) : std::nullopt;
+    case TLineDeletion::NextWord:
+        MoveTo(NextWordStart(Text_, Cursor_), true);
+        return DeleteSelection();
+    case TLineDeletion::PreviousWord:
+        MoveTo(PreviousWordStart(Text_, Cursor_), true);
+        return DeleteSelection();
     }
     return std::nullopt;
 }
 
-std::optional<TLineChange> TLineText::Undo()
+void TLineText::SetState(const TEditState& state)
 {
-    const TEditStep* step = History_.Undo();
-    if (!step)
+    const auto within = [this](qsizetype position) {
+        return AlignToCharacter(Text_, std::clamp<qsizetype>(position, 0, Text_.size()));
+    };
+    Cursor_ = within(state.Cursor);
+    Anchor_ = Cursor_;
+    if (state.End > state.Start)
+        Anchor_ = within(state.Cursor == state.Start ? state.End : state.Start);
+}
+
+std::optional<TLineChange> TLineText::Apply(const std::optional<TEditOutcome>& outcome)
+{
+    if (!outcome)
         return std::nullopt;
-    const TLineChange change{step->Start, step->Inserted, step->Removed};
-    Text_.replace(step->Start, step->Inserted.size(), step->Removed);
-    Anchor_ = std::clamp<qsizetype>(step->AnchorBefore, 0, Text_.size());
-    Cursor_ = std::clamp<qsizetype>(step->CursorBefore, 0, Text_.size());
+    SetState(outcome->State);
+    const TLineChange change{outcome->Start, outcome->Removed, outcome->Inserted};
     Changed(change);
     return change;
 }
 
-std::optional<TLineChange> TLineText::Redo()
-{
-    const TEditStep* step = History_.Redo();
-    if (!step)
-        return std::nullopt;
-    const TLineChange change{step->Start, step->Removed, step->Inserted};
-    Text_.replace(step->Start, step->Removed.size(), step->Inserted);
-    Cursor_ = Anchor_ = step->Start + step->Inserted.size();
-    Changed(change);
-    return change;
-}
+std::optional<TLineChange> TLineText::Undo() { return Apply(History_.Undo(Text_, State())); }
+
+std::optional<TLineChange> TLineText::Redo() { return Apply(History_.Redo(Text_, State())); }
 
 void TLineText::Changed(const TLineChange& change)
 {

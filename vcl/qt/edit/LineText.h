@@ -40,11 +40,11 @@ protected:
 
 // How a change joins the history.
 enum class TEditKind {
-    // Typed text: continues the typed run it follows, so that one undo takes
-    // back what was typed in one go.
+    // A key's edit: typed text continues what was typed before it, and what
+    // is typed next continues it, as the history's rules group them.
     Typed,
-    // A step of its own: a paste, a deletion, a cut, a change made by
-    // assistive technology or by the program.
+    // A step of its own, apart from what comes before and after: a paste, a
+    // change made by assistive technology or by the program.
     Command,
 };
 
@@ -52,19 +52,24 @@ enum class TEditKind {
 enum class TLineMotion {
     NextCharacter,       // a letter with its marks, an emoji with its modifiers
     PreviousCharacter,
-    NextWord,            // the start of the next word
+    NextWord,            // the start of the next word (TextBoundaries.h says what a word is)
     PreviousWord,        // the start of this word, or of the one before
     LineStart,
     LineEnd,
 };
 
-// What a deletion key takes when nothing is selected; with a selection,
-// each takes the selection.
+// What a deletion key takes.
 enum class TLineDeletion {
-    NextCharacter,       // the whole next character, as a caret step
-    PreviousCodePoint,   // one code point: a mark typed last goes alone
-    NextWord,            // up to the start of the next word
-    PreviousWord,        // back to the start of this word, or of the one before
+    // With a selection, the selection; without, the whole next character.
+    NextCharacter,
+    // With a selection, the selection; without, one code point: a mark
+    // typed last goes alone.
+    PreviousCodePoint,
+    // The caret goes to the next word start, or back to a word start, and
+    // what is then selected goes: with a selection already there, that
+    // selection stretched or shrunk from its caret to there.
+    NextWord,
+    PreviousWord,
 };
 
 class TLineText {
@@ -88,27 +93,30 @@ public:
     QString SelectedText() const;
 
     // The caret to `cursor`, the selection from `anchor` to it. Both are
-    // kept within the text and on whole code points; the typed run ends.
+    // kept within the text and on whole code points; moving the caret ends
+    // the step being typed.
     void SetSelection(qsizetype anchor, qsizetype cursor);
     void SetCursor(qsizetype position) { SetSelection(position, position); }
-    void SelectAll() { SetSelection(0, Text_.size()); }
+    void SelectAll();
     // The caret to `position`; with `select` the selection stretches from
     // the anchor to it, without it there is none.
     void MoveTo(qsizetype position, bool select) { SetSelection(select ? Anchor_ : position, position); }
-    // A motion without `select` and with a selection collapses it: a
-    // character step to the side it goes, other motions from the caret.
-    void Move(TLineMotion motion, bool select) { MoveTo(Target(motion, select), select); }
-    qsizetype Target(TLineMotion motion, bool select) const;
-    // The word, or the run of spaces or punctuation, at `position`.
+    // Every motion goes from the caret, a selection or not; without
+    // `select` it drops the selection.
+    void Move(TLineMotion motion, bool select) { MoveTo(Target(motion), select); }
+    qsizetype Target(TLineMotion motion) const;
+    // The word at `position` as a double-click selects it: a word, or a run
+    // of punctuation, without the spaces after it.
     void SelectWordAt(qsizetype position);
 
-    // The one way the text is edited. The range [start, start + length) is
-    // kept within the text, and each end that falls inside a surrogate pair
-    // moves back to the pair's start, so that no pair is ever split and an
-    // empty range stays empty. The change is recorded for undo, made, and
-    // the caret put after what was inserted with nothing selected. Nothing
-    // to remove and nothing to insert is no change: nothing is recorded and
-    // a typed run goes on.
+    // Edits the text. The range [start, start + length) is kept within the
+    // text, and each end that falls inside a surrogate pair moves back to
+    // the pair's start, so that no pair is ever split and an empty range
+    // stays empty. The change is recorded for undo (what was removed as a
+    // selection, whose undo brings back the caret and selection of now),
+    // made, and the caret put after what was inserted with nothing
+    // selected. Nothing to remove and nothing to insert is no change:
+    // nothing is recorded and a typed step goes on.
     std::optional<TLineChange> Replace(qsizetype start, qsizetype length, const QString& text,
                                        TEditKind kind = TEditKind::Command);
     // In place of the selection, or at the caret.
@@ -116,18 +124,25 @@ public:
     {
         return Replace(SelectionStart(), SelectionEnd() - SelectionStart(), text, kind);
     }
-    std::optional<TLineChange> DeleteSelection() { return Insert(QString()); }
+    // The selection goes as a key takes it: what is typed next without
+    // moving joins the same undo step.
+    std::optional<TLineChange> DeleteSelection() { return Insert(QString(), TEditKind::Typed); }
     std::optional<TLineChange> Delete(TLineDeletion deletion);
 
     bool CanUndo() const { return History_.CanUndo(); }
     bool CanRedo() const { return History_.CanRedo(); }
     // The change each made, none when there was nothing to take back or do
-    // again. Undo restores the selection the step started from; redo puts
-    // the caret after what it inserts again.
+    // again. Undo restores the selection a removed selection had; redo puts
+    // the caret where the user moved it after the step, or after what it
+    // did again (EditHistory.h gives the rules).
     std::optional<TLineChange> Undo();
     std::optional<TLineChange> Redo();
 
 private:
+    TEditState State() const { return {Cursor_, SelectionStart(), SelectionEnd()}; }
+    void SetState(const TEditState& state);
+    std::optional<TLineChange> Remove(qsizetype from, qsizetype to, bool backwards);
+    std::optional<TLineChange> Apply(const std::optional<TEditOutcome>& outcome);
     void Changed(const TLineChange& change);
 
     QString Text_;

@@ -22,13 +22,22 @@ qsizetype AlignToCharacter(const QString& text, qsizetype position);
 qsizetype NextCaretPosition(const QString& text, qsizetype position);
 qsizetype PreviousCaretPosition(const QString& text, qsizetype position);
 
-// The start of the next word after the position, or the end of the text; the
-// start of the word the position is in or follows, or the start of the text.
+// Where a word move goes, as every line edit of the desktop moves: words end
+// at spaces and at ASCII punctuation, a run of punctuation is a word of its
+// own, and the spaces after a word go with it. So from the start of
+// "can't stop" the next word starts at the apostrophe, and from the start of
+// "foo.bar baz" at the dot. These are plain scans, however long the word: a
+// field with no space in a mebibyte walks it once, as its layout would.
 qsizetype NextWordStart(const QString& text, qsizetype position);
 qsizetype PreviousWordStart(const QString& text, qsizetype position);
+// The word a double-click at the position selects, as [first, second): from
+// the word start before the position to the next word start, without the
+// spaces that end it.
+std::pair<qsizetype, qsizetype> WordToSelectAt(const QString& text, qsizetype position);
 
 // The word, or the run of spaces or punctuation, at the position, as the
-// half-open range [first, second); at the end of the text the one before it.
+// half-open range [first, second), by the full Unicode word rules that
+// assistive technology reads by; at the end of the text the one before it.
 std::pair<qsizetype, qsizetype> WordAround(const QString& text, qsizetype position);
 
 } // namespace Vcl
