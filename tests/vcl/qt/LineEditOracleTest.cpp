@@ -23,12 +23,16 @@
 //   it holds text waits on that program; the menu is not driven here.
 // - Ctrl+Home and Ctrl+End go to the ends of the text, where Qt's line edit
 //   does nothing; no sequence presses them.
-// - Qt's line edit, redoing the deletion of a one-character selection made
-//   leftwards (Shift+Left, then Delete or typing), is left with a selection
-//   reaching before the text's start (selectionStart() is -1, its selected
-//   text the first character, which it offers as the primary selection);
-//   the field leaves no selection there. A sequence that brings the oracle
-//   to that state ends at that step, and the random run counts how often.
+// - Caret and selection kept within the text where two faults of Qt's line
+//   edit's redo leave them outside. A redo that stops just before text that
+//   was then inserted leaves Qt's caret one character beyond where it was
+//   (the field does the same), which at the end of the text is past it; and
+//   redoing the deletion of a one-character selection made leftwards
+//   (Shift+Left, then Delete or typing) leaves it a selection from before
+//   the text's start (selectionStart() -1, the first character selected and
+//   offered as the primary selection, the next typing mangled), where the
+//   field leaves none. A sequence that brings the oracle to either ends at
+//   that step, and the random run counts how often.
 
 #include "tests/support/CaseName.h"
 #include "vcl/qt/edit/EditWidget.h"
@@ -108,6 +112,14 @@ TClipboards Current()
     if (Clipboard().supportsSelection())
         clipboards.Primary = Clipboard().text(QClipboard::Selection);
     return clipboards;
+}
+
+// Qt's line edit with its caret past the end of its text, or a selection
+// reaching before its start (see the list of differences above). A selection
+// in an empty text shows only once the text is not empty.
+bool OutOfItsText(const QLineEdit& edit)
+{
+    return edit.cursorPosition() > edit.text().size() || (edit.hasSelectedText() && edit.selectionStart() < 0);
 }
 
 // The two fields side by side, each in a window of its own and focused
@@ -191,9 +203,7 @@ public:
                 FieldClipboards_.Primary};
     }
 
-    // Qt's line edit left with a selection before its text's start (see the
-    // list of differences above).
-    bool OracleOutOfItsText() const { return Oracle_->hasSelectedText() && Oracle_->selectionStart() < 0; }
+    bool OracleOutOfItsText() const { return OutOfItsText(*Oracle_); }
 
     // Where, in both fields, the middle of the character at `index` of the
     // text they hold is drawn, while the text is not scrolled.
@@ -257,7 +267,8 @@ TStep Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 // Typed a code point at a time, each a key with that text, as a keyboard
-// layout or a compose sequence sends it.
+// layout or a compose sequence sends it. Qt's line edit gets no more keys
+// once it is out of its text, so that the step ends where that shows.
 QString ToQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -268,7 +279,8 @@ TStep Type(std::u16string_view typed)
     const QString text = ToQString(typed);
     return {"type \"" + text.toStdString() + '"', nullptr,
             [=](QWidget& field, int) {
-                for (qsizetype i = 0; i < text.size(); ++i) {
+                const auto* oracle = qobject_cast<const QLineEdit*>(&field);
+                for (qsizetype i = 0; i < text.size() && !(oracle && OutOfItsText(*oracle)); ++i) {
                     const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
                     const QString unit = text.mid(i, units);
                     i += units - 1;
@@ -386,8 +398,11 @@ std::string Listed(const std::vector<std::string>& done)
     return list;
 }
 
+// The next step of a sequence, drawn from the oracle's state; none at its end.
+using TNextStep = std::function<std::optional<TStep>(const TFieldPair&)>;
+
 // Each step to both fields, the states compared after each.
-TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& steps)
+TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next)
 {
     TFieldPair pair;
     if (!pair.Ready())
@@ -404,7 +419,8 @@ TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& 
     };
     if (auto divergence = differs())
         return {divergence, false};
-    for (const TStep& step : steps) {
+    while (const std::optional<TStep> drawn = next(pair)) {
+        const TStep& step = *drawn;
         done.push_back(step.Name);
         pair.SetClipboards(step.Clipboard, step.Primary);
         if (step.Events) {
@@ -417,6 +433,14 @@ TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& 
             return {divergence, false};
     }
     return {};
+}
+
+TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& steps)
+{
+    std::size_t i = 0;
+    return RunSequence(text, cursor, [&](const TFieldPair&) -> std::optional<TStep> {
+        return i < steps.size() ? std::optional<TStep>(steps[i++]) : std::nullopt;
+    });
 }
 
 // Clicks come so soon after one another that a click where a double-click
@@ -490,6 +514,7 @@ const TOracleCase OracleCases[] = {
      u"hello world",
      5,
      {Key(Qt::Key_Home, Shift), Key(Qt::Key_Delete, Ctrl)}},
+    {"DeleteNextWordWithNothingLeftSelected", u"x été x", 2, {Key(Qt::Key_Home, Shift), Key(Qt::Key_Delete, Ctrl)}},
     // What one undo takes back.
     {"BackspaceRunIsOneStep",
      u"abcdef",
@@ -500,6 +525,10 @@ const TOracleCase OracleCases[] = {
      3,
      {Key(Qt::Key_Delete), Key(Qt::Key_Delete), Key(Qt::Key_Backspace), Undo, Undo}},
     {"TypingThenBackspace", u"", 0, {Type(u"abc"), Key(Qt::Key_Backspace), Undo, Undo}},
+    {"TypingAfterAnUndoJoinsWhatIsLeft",
+     u"",
+     0,
+     {Type(u"ab"), Key(Qt::Key_Backspace), Undo, Type(u"1"), Undo}},
     {"DeleteSelectionThenType",
      u"hello world",
      0,
@@ -552,5 +581,113 @@ const TOracleCase OracleCases[] = {
     {"DoubleClickThenDrag", u"one two three", 0, {DoubleClickOn(5), DragFrom(9, 60)}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TLineEditOracleCase, ::testing::ValuesIn(OracleCases), TestSupport::CaseName);
+
+// Random sequences from a fixed seed: short texts of words, numbers,
+// punctuation, accents, emoji and CJK, and every key, click and clipboard
+// step above in any order. The mouse is used only while the whole text fits,
+// so that no step depends on where a scrolled field's view starts.
+class TRandomSequences {
+public:
+    static constexpr int Sequences = 400;
+    static constexpr int StepsEach = 20;
+
+    explicit TRandomSequences(unsigned seed) : Random_(seed) {}
+
+    QString Text()
+    {
+        static const char16_t* const Words[] = {u"can't", u"stop", u"3.14", u"x", u"foo.bar", u"baz", u"ab😀cd",
+                                                u"ef", u"e\u0301t\u00e9", u"中文", u"hello", u"--", u"a", u"(1+2)"};
+        QString text;
+        for (int words = Pick(4); words > 0; --words)
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf16(Words[Pick(std::size(Words))]);
+        return text;
+    }
+    // Never between an emoji's halves, where no key or click puts a caret.
+    int Cursor(const QString& text)
+    {
+        const int cursor = Pick(static_cast<int>(text.size()) + 1);
+        return cursor < text.size() && text.at(cursor).isLowSurrogate() ? cursor - 1 : cursor;
+    }
+
+    TStep Step(const TFieldPair& pair)
+    {
+        static const char16_t* const Typed[] = {u"a", u"b", u"x", u" ", u".", u"'", u"-", u"1", u"é",
+                                                u"\u0301", u"😀", u"中", u"ab", u"o k"};
+        struct TKey {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+        };
+        static const TKey Keys[] = {
+            {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}},
+            {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_Left, Shift}, {Qt::Key_Right, Shift},
+            {Qt::Key_Home, Shift}, {Qt::Key_End, Shift}, {Qt::Key_Left, Ctrl}, {Qt::Key_Right, Ctrl},
+            {Qt::Key_Left, CtrlShift}, {Qt::Key_Right, CtrlShift}, {Qt::Key_Backspace, Ctrl},
+            {Qt::Key_Delete, Ctrl}, {Qt::Key_A, Ctrl}, {Qt::Key_C, Ctrl}, {Qt::Key_X, Ctrl}, {Qt::Key_V, Ctrl},
+            {Qt::Key_Insert, Shift}, {Qt::Key_Insert, Ctrl}, {Qt::Key_Delete, Shift}, {Qt::Key_Insert, CtrlShift},
+            {Qt::Key_Z, Ctrl}, {Qt::Key_Z, Ctrl}, {Qt::Key_Z, CtrlShift}, {Qt::Key_Y, Ctrl}, {Qt::Key_K, Ctrl},
+            {Qt::Key_U, Ctrl}, {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Backspace, Shift},
+            {Qt::Key_Up, {}}, {Qt::Key_Down, Ctrl}, {Qt::Key_Escape, {}},
+        };
+        const int kind = Pick(pair.TextFits() ? 10 : 7);
+        if (kind <= 1)
+            return Type(Typed[Pick(std::size(Typed))]);
+        if (kind <= 5) {
+            const TKey& key = Keys[Pick(std::size(Keys))];
+            return Key(key.Key, key.Modifiers);
+        }
+        if (kind == 6) {
+            static const char16_t* const Held[] = {u"", u"pasted", u"two words", u"é😀"};
+            const char16_t* held = Held[Pick(std::size(Held))];
+            return Pick(2) ? ClipboardHolds(held) : PrimaryHolds(held);
+        }
+        const int x = Pick(pair.CharacterMiddle(INT_MAX) + 40);
+        const std::string at = " at x " + std::to_string(x);
+        switch (Pick(6)) {
+        case 0: return Click(Pixel(x), "click" + at);
+        case 1: return Click(Pixel(x), "Shift+click" + at, Qt::LeftButton, Shift);
+        case 2: return Click(Pixel(x), "middle-click" + at, Qt::MiddleButton);
+        case 3: return DoubleClick(Pixel(x), "double-click" + at);
+        case 4: return TripleClick(Pixel(x), "triple-click" + at);
+        default: {
+            const int by = Pick(241) - 120;
+            return Drag(Pixel(x), by, "drag" + at + " by " + std::to_string(by));
+        }
+        }
+    }
+
+private:
+    int Pick(std::size_t count) { return std::uniform_int_distribution<int>(0, static_cast<int>(count) - 1)(Random_); }
+
+    std::mt19937 Random_;
+};
+
+TEST_F(TLineEditOracle, RandomSequencesEndAsQtsLineEdit)
+{
+    TRandomSequences random(20261231);
+    int differed = 0;
+    int intoQtsFault = 0;
+    std::string listed;
+    for (int sequence = 0; sequence < TRandomSequences::Sequences; ++sequence) {
+        const QString text = random.Text();
+        const int cursor = random.Cursor(text);
+        int drawn = 0;
+        const TOutcome outcome = RunSequence(text, cursor, [&](const TFieldPair& pair) -> std::optional<TStep> {
+            if (drawn++ == TRandomSequences::StepsEach)
+                return std::nullopt;
+            return random.Step(pair);
+        });
+        if (outcome.OracleLeftItsText)
+            ++intoQtsFault;
+        if (outcome.Divergence) {
+            if (differed < 3)
+                listed += "sequence " + std::to_string(sequence) + ": " + *outcome.Divergence + "\n";
+            ++differed;
+        }
+    }
+    EXPECT_EQ(differed, 0) << differed << " of " << TRandomSequences::Sequences
+                           << " sequences ended otherwise than in Qt's line edit; the first:\n"
+                           << listed;
+    RecordProperty("SequencesIntoQtsRedoFault", intoQtsFault);
+}
 
 } // namespace

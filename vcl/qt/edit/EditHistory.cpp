@@ -210,7 +210,6 @@ std::optional<TEditOutcome> TEditHistory::Undo(QString& text, const TEditState& 
     }
     outcome.Inserted = stretch.Of(text);
     Done_ = first;
-    Separate_ = true;
     return outcome;
 }
 

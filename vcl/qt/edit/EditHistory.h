@@ -5,7 +5,8 @@
 //
 // - what is typed in one go is one step; so is a run of Backspaces, and a
 //   run of Deletes, each apart from the other and from typing;
-// - moving the caret ends a run, and so does an undo;
+// - moving the caret ends a run; an undo does not, so that what is typed
+//   after an undo that stopped inside a typed run joins what is left of it;
 // - taking out a selection starts a step that goes on with what is typed or
 //   deleted next without moving, so that one undo brings back the selection
 //   and takes back what replaced it;
@@ -46,8 +47,8 @@ public:
     // forgotten. The latest is kept whatever its size.
     static constexpr qsizetype MostCharacters = qsizetype{4} << 20;
 
-    // What is recorded next starts a step of its own (the caret moved, an
-    // undo, around a paste).
+    // What is recorded next starts a step of its own (the caret moved,
+    // around a paste).
     void Separate() { Separate_ = true; }
     void Clear();
 

@@ -264,12 +264,14 @@ void TEditWidget::contextMenuEvent(QContextMenuEvent* event)
     // Paste is always offered: asking the clipboard's owner whether it has
     // text waits on that program, for 5 s a question when it does not answer.
     add("&Paste", QKeySequence::Paste, true, [this] { Paste(); });
-    add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] { DeleteSelection(); });
-    menu.addSeparator();
-    add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text().size(), [this] {
-        SelectAll();
-        CopyToSelection();
+    // The menu's Delete is a step of its own, as a cut is not: what is typed
+    // next is undone apart from it.
+    add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] {
+        Replace(SelectionStart(), SelectionEnd() - SelectionStart(), QString());
     });
+    menu.addSeparator();
+    add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text().size(),
+        [this] { SelectAll(); });
     menu.exec(event->globalPos());
 }
 

@@ -127,8 +127,11 @@ std::optional<TLineChange> TLineText::Delete(TLineDeletion deletion)
         // The unit before the caret; the other half of a pair goes with it.
         return Cursor_ > 0 ? Remove(AlignToCharacter(Text_, Cursor_ - 1), Cursor_, true) : std::nullopt;
     case TLineDeletion::NextWord:
+        // Where the move leaves nothing selected (from the start of a
+        // selection made leftwards, say), the character after the caret
+        // goes, as in the desktop's other fields.
         MoveTo(NextWordStart(Text_, Cursor_), true);
-        return DeleteSelection();
+        return Delete(TLineDeletion::NextCharacter);
     case TLineDeletion::PreviousWord:
         MoveTo(PreviousWordStart(Text_, Cursor_), true);
         return DeleteSelection();

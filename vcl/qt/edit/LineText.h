@@ -67,7 +67,8 @@ enum class TLineDeletion {
     PreviousCodePoint,
     // The caret goes to the next word start, or back to a word start, and
     // what is then selected goes: with a selection already there, that
-    // selection stretched or shrunk from its caret to there.
+    // selection stretched or shrunk from its caret to there. Going forwards
+    // with nothing then selected, the next character goes instead.
     NextWord,
     PreviousWord,
 };
