@@ -5,12 +5,15 @@
 
 #include "tests/app/AppTest.h"
 #include "vcl/qt/Peers.h"
+#include "vcl/qt/surface/CanvasWindow.h"
 #include "tests/support/CaseName.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include <iterator>
@@ -93,6 +96,84 @@ TEST_F(TForm1Test, AButtonsAccessibleNameFollowsItsCaptionUntilSet)
 
     Form->Button2->SetAccessibleName("");
     EXPECT_EQ(NameOf(button), "<<<<<") << "an emptied name gives way to the caption again";
+}
+
+// What is found at a point of the screen, as point-to-inspect and a screen
+// reader's mouse review ask for it: the window's child at the point, then
+// that child's, until there is none deeper.
+QAccessibleInterface* FoundAt(QWidget* window, QPoint global)
+{
+    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(window);
+    while (found)
+        if (QAccessibleInterface* deeper = found->childAt(global.x(), global.y()))
+            found = deeper;
+        else
+            break;
+    return found;
+}
+
+// The window shown with the bars drawn, on whatever platform the test runs:
+// on X11 the drawing has a native window of its own, which covers the whole
+// client area but for the controls.
+class TPointingTest : public TForm1Test {
+protected:
+    void SetUp() override
+    {
+        TForm1Test::SetUp();
+        Form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
+        Form->Button1Click(Form.get());
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* Window() const { return Vcl::WidgetOf(*Form); }
+    QPoint OnWindow(int x, int y) const { return Window()->mapToGlobal(QPoint(x, y)); }
+};
+
+TEST_F(TPointingTest, AtEachControlsCentreIsThatControl)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window());
+    ASSERT_NE(window, nullptr);
+    for (const TAccessibleControl& expected : AccessibleControls) {
+        SCOPED_TRACE(expected.Component);
+        const auto* control = dynamic_cast<Vcl::TWinControl*>(Form->FindComponent(expected.Component));
+        ASSERT_NE(control, nullptr);
+        QWidget* widget = Vcl::WidgetOf(*control);
+        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+        QAccessibleInterface* child = window->childAt(centre.x(), centre.y());
+        ASSERT_NE(child, nullptr) << "nothing at the control's centre";
+        EXPECT_EQ(child->object(), widget) << "found " << child->text(QAccessible::Name).toStdString();
+        QAccessibleInterface* deepest = FoundAt(Window(), centre);
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(deepest->object(), widget) << "found " << deepest->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(deepest->text(QAccessible::Name), QString::fromUtf8(expected.Name));
+        EXPECT_EQ(deepest->role(), expected.Role);
+    }
+}
+
+// Beside the controls, on the drawn bars and on the empty client area, is the
+// drawing: its own window's canvas where it has one, named for what it shows
+// and with nothing inside it, or else the window itself.
+TEST_F(TPointingTest, BesideTheControlsIsThePicture)
+{
+    bool ownWindow = false;
+    for (QObject* child : Window()->children())
+        if (const auto* canvas = dynamic_cast<Vcl::TCanvasWindow*>(child))
+            ownWindow = ownWindow || canvas->isVisible();
+    EXPECT_EQ(ownWindow, QGuiApplication::platformName() == "xcb" && Window()->screen()->depth() >= 24);
+    for (const QPoint& point : {QPoint(300, 300), QPoint(900, 600), QPoint(5, 5)}) {
+        SCOPED_TRACE(point.x());
+        QAccessibleInterface* found = FoundAt(Window(), OnWindow(point.x(), point.y()));
+        ASSERT_NE(found, nullptr);
+        if (ownWindow) {
+            EXPECT_NE(dynamic_cast<Vcl::TCanvasWindow*>(found->object()), nullptr);
+            EXPECT_EQ(found->role(), QAccessible::Canvas);
+            EXPECT_EQ(found->text(QAccessible::Name), "Picture");
+            EXPECT_EQ(found->parent()->object(), Window());
+        } else {
+            EXPECT_EQ(found->object(), Window());
+        }
+    }
 }
 
 // The window shown and active, keyboard focus moved by Tab from the first

@@ -16,10 +16,6 @@ QAccessibleInterface* CanvasAccessibleFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-namespace {
-
-} // namespace
-
 TCanvasWindow::TCanvasWindow(QWidget& form, TShowArea show) : QWidget(&form), Form_(form), Show_(std::move(show))
 {
     // The controls stay Qt's, drawn on the form's own window, which shows
@@ -31,7 +27,9 @@ TCanvasWindow::TCanvasWindow(QWidget& form, TShowArea show) : QWidget(&form), Fo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    lower();
+    // What it shows is a picture the program drew; its role already says canvas.
+    setAccessibleName(QStringLiteral("Picture"));
+    StayLast();
     Form_.installEventFilter(this);
     for (QObject* child : Form_.children())
         if (child != this && child->isWidgetType())
@@ -59,8 +57,10 @@ bool TCanvasWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ChildAdded:
         if (watched == &Form_) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child != this && child->isWidgetType())
+            if (child != this && child->isWidgetType()) {
                 child->installEventFilter(this);
+                StayLast();
+            }
             Fit();
         }
         break;
@@ -79,6 +79,20 @@ bool TCanvasWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+// Assistive technology finds what is at a point by asking the form's children
+// in their order, and takes the first whose rectangle holds it; the canvas
+// covers the whole client area, so it must come after every control, or it
+// would answer for them. On screen the order changes nothing: the server shows
+// a native window over the form's own, which the controls are drawn on, and
+// the mask cuts them out of it either way; Qt's hit test for the mouse honours
+// the mask too.
+void TCanvasWindow::StayLast()
+{
+    const QObjectList& siblings = Form_.children();
+    if (!siblings.isEmpty() && siblings.constLast() != this)
+        raise();
 }
 
 // A mask that leaves nothing would be read as no mask at all, covering the

@@ -19,7 +19,9 @@ namespace Vcl {
 
 // To assistive technology the window is what it shows, the form's drawing,
 // not an unnamed pane: the interface of a TCanvasWindow, null for any other
-// object; installed with Qt's accessibility when the platform connects.
+// object; installed with Qt's accessibility when the platform connects. It is
+// the last of the form's children, so that a point on a control finds the
+// control, and named "Picture": what it shows is a picture the program drew.
 QAccessibleInterface* CanvasAccessibleFactory(const QString& key, QObject* object);
 
 class TCanvasWindow : public QWidget {
@@ -45,6 +47,7 @@ protected:
 
 private:
     void Fit();
+    void StayLast();
 
     QWidget& Form_;
     TShowArea Show_;
