@@ -5,13 +5,18 @@
 #include "barcode/Renderer.h"
 #include "barcode/Scrolling.h"
 
+#include <string_view>
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Vcl::TComponent* Owner) : Vcl::TForm(Owner) {}
 
+// Every tick draws through here, so no more of the field is read than the
+// working buffer the renderer draws from, however long the field's text.
 void TForm1::Button1Click(Vcl::TObject*)
 {
-    const std::string pattern = Edit1->Text();
+    char buffer[Barcode::PatternBufferSize];
+    const std::string_view pattern(buffer, Edit1->GetTextBuf(buffer));
     Barcode::DrawPattern(pattern, Barcode::StartX, Canvas());
     DrawnPattern_.assign(Barcode::DrawnElements(pattern));
     CopyPicture1->SetEnabled(true);

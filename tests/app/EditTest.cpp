@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QTest>
 
+#include <cstddef>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,5 +109,43 @@ TEST_F(TEditTest, TabbingIntoAFieldSelectsItsText)
     QTest::keyClicks(Vcl::WidgetOf(*Form->Edit2), "7");
     EXPECT_EQ(Form->Edit2->Text(), "7") << "typing replaces it";
 }
+
+// What GetTextBuf copies is the start of Text, byte for byte, for every
+// buffer size: cut inside a character of two, three or four bytes of UTF-8
+// (the last a surrogate pair in the field's own text) too.
+struct TTextStart {
+    const char* Name;
+    const char* Text;
+};
+
+const TTextStart TextStarts[] = {
+    {"Digits", "1112323234124124"},
+    {"TwoByteCharacters", "1\u00e92\u00e9"},
+    {"ThreeByteCharacters", "1\u20ac2\u20ac"},
+    {"SurrogatePairs", "1\U0001F600\U0001F6002"},
+    {"Empty", ""},
+};
+
+class TTextStartTest : public TForm1Test, public ::testing::WithParamInterface<TTextStart> {};
+
+TEST_P(TTextStartTest, GetTextBufCopiesTheStartOfTextAndEndsItWithAZero)
+{
+    Form->Edit1->SetText(GetParam().Text);
+    const std::string text = Form->Edit1->Text();
+    ASSERT_EQ(text, GetParam().Text);
+    for (std::size_t size = 1; size <= text.size() + 2; ++size) {
+        SCOPED_TRACE(size);
+        std::vector<char> buffer(size + 1, 'x');
+        const std::size_t copied = Form->Edit1->GetTextBuf(std::span(buffer).first(size));
+        EXPECT_EQ(std::string(buffer.data(), copied), text.substr(0, size - 1));
+        EXPECT_EQ(buffer[copied], '\0');
+        EXPECT_EQ(buffer[size], 'x') << "written past the buffer";
+    }
+    char untouched = 'x';
+    EXPECT_EQ(Form->Edit1->GetTextBuf(std::span(&untouched, 0)), 0u);
+    EXPECT_EQ(untouched, 'x') << "an empty buffer written to";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TTextStartTest, ::testing::ValuesIn(TextStarts), TestSupport::CaseName);
 
 } // namespace

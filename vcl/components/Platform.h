@@ -89,6 +89,16 @@ public:
 class TEditPeer : public TControlPeer {
 public:
     virtual std::string Text() const = 0;
+    // Text's first `bytes` bytes, or all of it when it is shorter. An editor
+    // that keeps its text in another encoding converts only that much,
+    // however long the text.
+    virtual std::string TextStart(std::size_t bytes) const
+    {
+        std::string text = Text();
+        if (text.size() > bytes)
+            text.resize(bytes);
+        return text;
+    }
     // Shown from its beginning with the caret there; undo forgets.
     virtual void SetText(std::string_view text) = 0;
 };

@@ -3,6 +3,7 @@
 #include "vcl/core/Events.h"
 #include "vcl/core/PropertyValues.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Vcl {
@@ -23,6 +24,17 @@ const TPropInfo ButtonProperties[] = {
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) { AttachPeer(Platform().CreateEdit(*this)); }
 
 std::string TEdit::Text() const { return Edit().Text(); }
+
+std::size_t TEdit::GetTextBuf(std::span<char> buffer) const
+{
+    if (buffer.empty())
+        return 0;
+    const std::string start = Edit().TextStart(buffer.size() - 1);
+    const std::size_t copied = std::min(start.size(), buffer.size() - 1);
+    std::copy_n(start.data(), copied, buffer.data());
+    buffer[copied] = '\0';
+    return copied;
+}
 
 void TEdit::SetText(const std::string& text) { Edit().SetText(text); }
 

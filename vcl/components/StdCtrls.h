@@ -3,6 +3,8 @@
 
 #include "vcl/components/Controls.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 namespace Vcl {
@@ -16,6 +18,11 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
+    // Copies as much of Text as fits into `buffer` with a zero byte after it
+    // and returns how many bytes of Text it copied; reads no more of the
+    // field than that, so it costs the same however long the text. An empty
+    // buffer is left alone.
+    std::size_t GetTextBuf(std::span<char> buffer) const;
 
     VCL_DECLARE_CLASS
 
