@@ -26,7 +26,7 @@ from cases import CASES  # noqa: E402
 from session import Session, TestFailure  # noqa: E402
 
 # Each module registers its cases as it is imported; --list and a run of all follow this order.
-for theme in ("display", "drawing", "picture", "fields", "geometry"):
+for theme in ("display", "drawing", "picture", "fields", "geometry", "accessibility"):
     importlib.import_module(f"cases.{theme}")
 
 
