@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Vcl {
 
@@ -24,6 +25,13 @@ namespace {
 // Room Qt's own line edit leaves between its frame and its text.
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
+
+// How far from the view's start the text is laid out to learn exactly where
+// a character lies on the whole text's line. Further away that is estimated
+// from the average width of the characters around it: what is shown stays
+// exact to the pixel next to it, but may stand a fraction of a pixel from
+// where Qt's line edit, laying out every character, would put it.
+constexpr qsizetype MostMeasuredCharacters = 4 * TEditWidget::MostShownCharacters;
 
 // Controls and line breaks show as spaces, one for one, so that positions in
 // what is shown are positions in the text and the field stays one line. A
@@ -36,6 +44,39 @@ QString Displayed(QStringView text)
             c == QChar::ObjectReplacementCharacter)
             c = u' ';
     return shown;
+}
+
+// Qt's qRound, which Qt's line edit places its caret and its scroll by.
+qreal RoundX(qreal x) { return std::floor(x + 0.5); }
+
+// Layouts measure in 64ths of a pixel; an estimate is kept on the same grid
+// so that adding measured widths to it stays exact.
+qreal OnFixedGrid(qreal x) { return std::round(x * 64) / 64; }
+
+// One line of `text` in the widget's font, left to right whatever it begins
+// with (a digits field that starts with a Hebrew letter keeps its digits where
+// they were typed), a composition at `preeditAt` unless that is negative.
+std::unique_ptr<QTextLayout> LayOutLine(const QWidget& widget, QStringView text, int preeditAt, const QString& preedit,
+                                        const QList<QTextLayout::FormatRange>& formats)
+{
+    auto layout = std::make_unique<QTextLayout>(Displayed(text), widget.font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    if (preeditAt >= 0) {
+        layout->setPreeditArea(preeditAt, preedit);
+        QList<QTextLayout::FormatRange> shifted = formats;
+        for (QTextLayout::FormatRange& range : shifted)
+            range.start += preeditAt;
+        layout->setFormats(shifted);
+    }
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
 }
 
 } // namespace
@@ -58,20 +99,22 @@ QRect TEditWidget::TextRect() const
         .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
 }
 
+// Where the shown stretch is drawn from. Its baseline stays where the font's
+// own would be whatever fallback fonts the stretch takes, as Qt's line edit
+// keeps it.
 QPointF TEditWidget::TextOrigin() const
 {
     const QRect text = TextRect();
-    const int height = fontMetrics().height();
-    return QPointF(text.left(), text.top() + (text.height() - height + 1) / 2);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = text.top() + (text.height() - metrics.height() + 1) / 2;
+    const qreal ascent = RoundX(Shown().Layout->lineAt(0).ascent());
+    return QPointF(text.left() - ScrollX_ + ViewStartX_, top - (ascent - metrics.ascent()));
 }
 
 int TEditWidget::CaretWidth() const
 {
     return std::max(1, style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
 }
-
-// The caret stands inside the field even at the end of the text.
-qreal TEditWidget::ViewWidth() const { return std::max(0, TextRect().width() - CaretWidth()); }
 
 qsizetype TEditWidget::CharactersForWidth(qreal width) const
 {
@@ -81,37 +124,47 @@ qsizetype TEditWidget::CharactersForWidth(qreal width) const
 
 std::unique_ptr<QTextLayout> TEditWidget::LayOut(qsizetype start, qsizetype length, bool withPreedit) const
 {
-    auto layout = std::make_unique<QTextLayout>(Displayed(QStringView(Text()).sliced(start, length)), font());
-    QTextOption option;
-    // Left to right whatever the text begins with: a digits field that starts
-    // with a Hebrew letter keeps its digits where they were typed.
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
     const qsizetype caret = CursorPosition();
-    if (withPreedit && !Preedit_.isEmpty() && caret >= start && caret <= start + length) {
-        const int at = ToInt(caret - start);
-        layout->setPreeditArea(at, Preedit_);
-        QList<QTextLayout::FormatRange> formats = PreeditFormats_;
-        for (QTextLayout::FormatRange& range : formats)
-            range.start += at;
-        layout->setFormats(formats);
-    }
-    layout->beginLayout();
-    layout->createLine();
-    layout->endLayout();
-    return layout;
+    const bool composing = withPreedit && !Preedit_.isEmpty() && caret >= start && caret <= start + length;
+    return LayOutLine(*this, QStringView(Text()).sliced(start, length), composing ? ToInt(caret - start) : -1,
+                      Preedit_, PreeditFormats_);
 }
 
-// From the view's start, as many characters as fill the field, found by
-// doubling a first guess from the font's average width.
+int TEditWidget::LayoutIndex(qsizetype start, qsizetype length, qsizetype position, bool caretInComposition) const
+{
+    int index = ToInt(position - start);
+    const qsizetype caret = CursorPosition();
+    if (!Preedit_.isEmpty() && caret >= start && caret <= start + length) {
+        if (position > caret)
+            index += ToInt(Preedit_.size());
+        else if (position == caret && caretInComposition)
+            index += PreeditCursor_;
+    }
+    return index;
+}
+
+qsizetype TEditWidget::ClusterStart(qsizetype position) const
+{
+    const QString& text = Text();
+    if (position <= 0)
+        return 0;
+    if (position >= text.size())
+        return text.size();
+    return std::min(position, PreviousCaretPosition(text, NextCaretPosition(text, position)));
+}
+
+qreal TEditWidget::LeadWidth() const { return HorizontalMargin + fontMetrics().averageCharWidth(); }
+
+// From the view's start, as many characters as fill two fields' widths, found
+// by doubling a first guess from the font's average width. That reaches past
+// the field's right edge wherever the view's start is kept (FollowScroll), and
+// it does not depend on the scroll: where right-to-left text goes depends on
+// how much of it is laid out, so the stretch changes only with its start.
 const TEditWidget::TShown& TEditWidget::Shown() const
 {
     if (ShownValid_)
         return Shown_;
-    const qreal width = ViewWidth();
+    const qreal width = 2 * (TextRect().width() + LeadWidth()) + LeadWidth();
     const qsizetype available = Text().size() - ViewStart_;
     for (qsizetype want = CharactersForWidth(width);; want *= 2) {
         qsizetype length = std::min(available, std::min(want, MostShownCharacters));
@@ -135,71 +188,196 @@ void TEditWidget::Relayout()
     Shown_.Layout.reset();
 }
 
-int TEditWidget::CaretInShown(const TShown& shown) const
+qreal TEditWidget::AverageShownWidth() const
 {
-    return ToInt(CursorPosition() - shown.Start) + (Preedit_.isEmpty() ? 0 : PreeditCursor_);
+    const TShown& shown = Shown();
+    if (shown.Length == 0)
+        return fontMetrics().averageCharWidth();
+    return shown.Layout->lineAt(0).cursorToX(LayoutIndex(shown.Start, shown.Length, shown.Start + shown.Length, false)) /
+           static_cast<qreal>(shown.Length);
 }
 
-// The first character to show so that the text up to `end` ends at the
-// field's right edge, found from a stretch laid out backwards from `end`.
-qsizetype TEditWidget::StartShowingUpTo(qsizetype end) const
+// A stretch from a character whose place is known that holds the point x of
+// the text's line: forward from the view's start, or backward from it.
+TEditWidget::TPlaced TEditWidget::PlacedAround(qreal x) const
 {
-    const qreal width = ViewWidth();
-    for (qsizetype want = CharactersForWidth(width);; want *= 2) {
-        const qsizetype start =
-            AlignToCharacter(Text(), std::max<qsizetype>(0, end - std::min(want, MostShownCharacters)));
-        const std::unique_ptr<QTextLayout> layout = LayOut(start, end - start, false);
-        const QTextLine line = layout->lineAt(0);
-        const qreal laidOut = line.naturalTextWidth();
-        if (laidOut <= width && start > 0 && end - start < MostShownCharacters)
-            continue;
-        if (laidOut <= width)
-            return start;
-        const int length = ToInt(end - start);
-        int first = line.xToCursor(laidOut - width, QTextLine::CursorBetweenCharacters);
-        while (first < length && laidOut - line.cursorToX(first) > width)
-            first = layout->nextCursorPosition(first);
-        return start + first;
+    const QString& text = Text();
+    if (x >= ViewStartX_) {
+        const qsizetype available = text.size() - ViewStart_;
+        for (qsizetype want = CharactersForWidth(x - ViewStartX_ + LeadWidth());; want *= 2) {
+            const qsizetype length =
+                AlignToCharacter(text, ViewStart_ + std::min({available, want, MostMeasuredCharacters})) - ViewStart_;
+            std::unique_ptr<QTextLayout> layout = LayOut(ViewStart_, length, true);
+            if (length >= available || want >= MostMeasuredCharacters ||
+                layout->lineAt(0).naturalTextWidth() > x - ViewStartX_)
+                return {ViewStart_, ViewStartX_, std::move(layout)};
+        }
+    }
+    for (qsizetype want = CharactersForWidth(ViewStartX_ - x + LeadWidth());; want *= 2) {
+        const qsizetype start = ClusterStart(std::max<qsizetype>(0, ViewStart_ - std::min(want, MostMeasuredCharacters)));
+        const qsizetype length = ViewStart_ - start;
+        std::unique_ptr<QTextLayout> layout = LayOut(start, length, true);
+        const qreal width = layout->lineAt(0).cursorToX(LayoutIndex(start, length, ViewStart_, false));
+        if (start == 0 || want >= MostMeasuredCharacters || width >= ViewStartX_ - x)
+            return {start, ViewStartX_ - width, std::move(layout)};
     }
 }
 
-void TEditWidget::SetViewStart(qsizetype start)
+qreal TEditWidget::XOf(qsizetype position, bool caretInComposition) const
 {
-    if (start != ViewStart_) {
+    const TShown& shown = Shown();
+    if (position >= shown.Start && position <= shown.Start + shown.Length)
+        return ViewStartX_ +
+               shown.Layout->lineAt(0).cursorToX(LayoutIndex(shown.Start, shown.Length, position, caretInComposition));
+    if (position > ViewStart_ && position - ViewStart_ <= MostMeasuredCharacters) {
+        const qsizetype length = position - ViewStart_;
+        const std::unique_ptr<QTextLayout> layout = LayOut(ViewStart_, length, true);
+        return ViewStartX_ + layout->lineAt(0).cursorToX(LayoutIndex(ViewStart_, length, position, caretInComposition));
+    }
+    if (position < ViewStart_ && ViewStart_ - position <= MostMeasuredCharacters) {
+        const qsizetype start = ClusterStart(position);
+        const qsizetype length = ViewStart_ - start;
+        const std::unique_ptr<QTextLayout> layout = LayOut(start, length, true);
+        const QTextLine line = layout->lineAt(0);
+        return ViewStartX_ - line.cursorToX(LayoutIndex(start, length, ViewStart_, false)) +
+               line.cursorToX(LayoutIndex(start, length, position, caretInComposition));
+    }
+    return ViewStartX_ + OnFixedGrid(static_cast<qreal>(position - ViewStart_) * AverageShownWidth());
+}
+
+void TEditWidget::SetViewStart(qsizetype start, qreal x)
+{
+    // The text's line begins at 0: a start that was estimated is put right,
+    // and the view with it.
+    if (start == 0 && x != 0)
+        ScrollX_ = std::max<qreal>(0, RoundX(ScrollX_ - x));
+    if (start != ViewStart_ || x != ViewStartX_) {
         ViewStart_ = start;
+        ViewStartX_ = start == 0 ? 0 : x;
         Relayout();
     }
 }
 
-void TEditWidget::ShowCaret()
+// To a caret too far from the view's start to measure the text between:
+// the view starts anew a field's width before it, and where that lies is
+// estimated from the average width of what it shows.
+void TEditWidget::JumpTo(qsizetype position)
 {
-    // Shown up to the caret at the end, the text already ends at the right edge.
-    bool endAtRightEdge = false;
-    const qsizetype caret = CursorPosition();
-    if (caret < ViewStart_) {
-        SetViewStart(caret);
-    } else if (!CaretShown()) {
-        SetViewStart(StartShowingUpTo(caret));
-        endAtRightEdge = caret == Text().size();
+    const qreal needed = TextRect().width() + 2 * LeadWidth();
+    qsizetype start = 0;
+    qreal width = 0;
+    for (qsizetype want = CharactersForWidth(needed);; want *= 2) {
+        start = ClusterStart(std::max<qsizetype>(0, position - std::min(want, MostShownCharacters)));
+        const std::unique_ptr<QTextLayout> layout = LayOut(start, position - start, false);
+        width = layout->lineAt(0).cursorToX(ToInt(position - start));
+        if (start == 0 || want >= MostShownCharacters || width >= needed)
+            break;
     }
-    // No blank space at the right while text lies hidden at the left.
-    if (ViewStart_ > 0 && !endAtRightEdge) {
-        const TShown& shown = Shown();
-        if (shown.Start + shown.Length == Text().size() && shown.Layout->lineAt(0).naturalTextWidth() < ViewWidth())
-            SetViewStart(std::min(ViewStart_, StartShowingUpTo(Text().size())));
-    }
-    // Should shaping across the new start have moved things, the caret at
-    // the left edge is shown for certain.
-    if (!CaretShown())
-        SetViewStart(caret);
+    const qreal average = position > start ? width / static_cast<qreal>(position - start) : AverageShownWidth();
+    SetViewStart(start, ViewStartX_ + OnFixedGrid(static_cast<qreal>(start - ViewStart_) * average));
 }
 
-bool TEditWidget::CaretShown() const
+// The stretch laid out starts a little left of the field's left edge, so
+// that a glyph reaching into the margin there is drawn; and not so far left
+// that it lays out more than a field's width that nobody sees.
+void TEditWidget::FollowScroll()
 {
-    const TShown& shown = Shown();
+    const qreal target = ScrollX_ - LeadWidth();
+    const qreal slack = TextRect().width();
+    if ((ViewStartX_ <= target || ViewStart_ == 0) && ViewStartX_ >= target - slack)
+        return;
+    const TPlaced placed = PlacedAround(target);
+    const qsizetype length = Text().size() - placed.Start;
+    const QTextLine line = placed.Layout->lineAt(0);
+    int index = line.xToCursor(target - placed.X, QTextLine::CursorOnCharacter);
+    const int caret = ToInt(CursorPosition() - placed.Start);
+    if (!Preedit_.isEmpty() && index > caret)
+        index = std::max(caret, index - ToInt(Preedit_.size()));
+    const qsizetype start = std::max(placed.Start, ClusterStart(placed.Start + index));
+    // Never past the caret: in right-to-left text the caret can lie right of
+    // characters that follow it, and the stretch shown must hold it.
+    const qsizetype caretCluster = ClusterStart(CursorPosition());
+    if (start > caretCluster)
+        SetViewStart(caretCluster, XOf(caretCluster, false));
+    else
+        SetViewStart(start, placed.X + line.cursorToX(LayoutIndex(placed.Start, length, start, false)));
+}
+
+void TEditWidget::ShowCaret()
+{
     const qsizetype caret = CursorPosition();
-    return caret >= shown.Start && caret <= shown.Start + shown.Length &&
-           shown.Layout->lineAt(0).cursorToX(CaretInShown(shown)) <= ViewWidth();
+    if (caret > ViewStart_ + MostMeasuredCharacters || caret < ViewStart_ - MostMeasuredCharacters)
+        JumpTo(caret);
+    const qreal width = TextRect().width();
+    const qreal cix = RoundX(XOf(caret));
+    // How wide the whole text is, where that matters: its end lies within
+    // the stretch shown, or else right of the field.
+    const TShown& shown = Shown();
+    std::optional<qreal> used;
+    if (shown.Start + shown.Length == Text().size())
+        used = RoundX(ViewStartX_ + shown.Layout->lineAt(0).naturalTextWidth()) + 1;
+    // Qt's line edit's rules, in its order.
+    if (used && *used <= width)
+        ScrollX_ = 0;
+    else if (cix - ScrollX_ >= width)
+        ScrollX_ = cix - width + 1;
+    else if (cix - ScrollX_ < 0 && (!used || ScrollX_ < *used))
+        ScrollX_ = cix;
+    else if (used && *used - ScrollX_ < width)
+        ScrollX_ = *used - width + 1;
+    else
+        ScrollX_ = std::max<qreal>(0, ScrollX_);
+    FollowScroll();
+}
+
+void TEditWidget::KeepViewStart(const TLineChange& change)
+{
+    if (change.NewText) {
+        ViewStart_ = 0;
+        ViewStartX_ = 0;
+        ScrollX_ = 0;
+        Relayout();
+        return;
+    }
+    if (change.Start > ViewStart_ || ViewStart_ == 0)
+        return;
+    // What changed lies before the view's start, or joins the character
+    // there: the view starts anew where the change does, whose place on the
+    // line did not move, found from the text as it was.
+    const qsizetype start = ClusterStart(change.Start);
+    const qsizetype before = ViewStart_ - start;
+    qreal x = 0;
+    if (start == 0) {
+        x = 0;
+    } else if (before > MostMeasuredCharacters) {
+        x = ViewStartX_ - OnFixedGrid(static_cast<qreal>(before) * AverageShownWidth());
+    } else {
+        const QString& text = Text();
+        QString old = text.mid(start, change.Start - start);
+        old += QStringView(change.Removed).left(before - old.size());
+        if (old.size() < before)
+            old += QStringView(text).mid(change.Start + change.Inserted.size(), before - old.size());
+        const std::unique_ptr<QTextLayout> layout = LayOutLine(*this, old, -1, QString(), {});
+        x = ViewStartX_ - layout->lineAt(0).cursorToX(ToInt(old.size()));
+    }
+    ViewStart_ = start;
+    ViewStartX_ = std::max<qreal>(0, x);
+    Relayout();
+}
+
+// The text laid out in another font or style: where the view starts is
+// measured anew.
+void TEditWidget::RemeasureViewStart()
+{
+    Relayout();
+    if (ViewStart_ == 0)
+        return;
+    if (ViewStart_ > MostMeasuredCharacters) {
+        ViewStartX_ = OnFixedGrid(static_cast<qreal>(ViewStart_) * AverageShownWidth());
+        return;
+    }
+    const std::unique_ptr<QTextLayout> layout = LayOut(0, ViewStart_, false);
+    ViewStartX_ = layout->lineAt(0).cursorToX(ToInt(ViewStart_));
 }
 
 QRect TEditWidget::CursorRect() const
@@ -210,8 +388,20 @@ QRect TEditWidget::CursorRect() const
     const qsizetype caret = CursorPosition();
     if (caret < shown.Start || caret > shown.Start + shown.Length)
         return QRect(TextRect().right(), ToInt(origin.y()), CaretWidth(), height);
-    const qreal x = shown.Layout->lineAt(0).cursorToX(CaretInShown(shown));
+    const qreal x = shown.Layout->lineAt(0).cursorToX(LayoutIndex(shown.Start, shown.Length, caret, true));
     return QRect(static_cast<int>(std::floor(origin.x() + x)), static_cast<int>(origin.y()), CaretWidth(), height);
+}
+
+QRect TEditWidget::CaretBox(qsizetype position) const
+{
+    const QRect text = TextRect();
+    const QFontMetrics metrics = fontMetrics();
+    const QTextLine line = Shown().Layout->lineAt(0);
+    const int top = text.top() + (text.height() - metrics.height() + 1) / 2;
+    const qreal x = text.left() - ScrollX_ + RoundX(XOf(position));
+    const qreal y = top - RoundX(line.ascent()) + metrics.ascent();
+    return QRect(ToInt(static_cast<qsizetype>(x)) - 5, ToInt(static_cast<qsizetype>(y)), CaretWidth() + 9,
+                 static_cast<int>(line.height() + 1));
 }
 
 QRect TEditWidget::CharacterRect(qsizetype position) const
@@ -220,9 +410,7 @@ QRect TEditWidget::CharacterRect(qsizetype position) const
     if (position < shown.Start || position >= shown.Start + shown.Length)
         return QRect();
     const QTextLine line = shown.Layout->lineAt(0);
-    int local = ToInt(position - shown.Start);
-    if (!Preedit_.isEmpty() && position >= CursorPosition())
-        local += ToInt(Preedit_.size());
+    const int local = LayoutIndex(shown.Start, shown.Length, position, false);
     const int next = shown.Layout->nextCursorPosition(local);
     // The glyphs' own box: caret positions are ambiguous where the direction
     // changes. Blank glyphs have none, so the carets around them serve.
@@ -246,17 +434,28 @@ QRect TEditWidget::CharacterRect(qsizetype position) const
         .toAlignedRect();
 }
 
+// As Qt's line edit: the point on the whole text's line under x, and the
+// caret position nearest to it there.
 qsizetype TEditWidget::PositionAt(qreal x) const
 {
+    const qreal onLine = x - TextRect().left() + ScrollX_;
     const TShown& shown = Shown();
-    const qreal local = x - TextOrigin().x();
-    if (local <= 0)
-        return shown.Start;
-    int position = shown.Layout->lineAt(0).xToCursor(local, QTextLine::CursorBetweenCharacters);
-    const int caret = ToInt(CursorPosition() - shown.Start);
-    if (!Preedit_.isEmpty() && position > caret)
-        position = std::max(caret, position - ToInt(Preedit_.size()));
-    return std::min(Text().size(), shown.Start + position);
+    const QTextLine shownLine = shown.Layout->lineAt(0);
+    // Beyond the stretch shown (a drag past the field's edge), the text
+    // there is laid out; not past the most a stretch holds, which a run of
+    // characters of no width can fill.
+    TPlaced placed;
+    if (onLine < ViewStartX_ || (onLine > ViewStartX_ + shownLine.naturalTextWidth() &&
+                                 shown.Start + shown.Length < Text().size() && shown.Length < MostShownCharacters))
+        placed = PlacedAround(onLine);
+    const QTextLayout& layout = placed.Layout ? *placed.Layout : *shown.Layout;
+    const qsizetype start = placed.Layout ? placed.Start : shown.Start;
+    const qreal startX = placed.Layout ? placed.X : ViewStartX_;
+    int position = layout.lineAt(0).xToCursor(onLine - startX, QTextLine::CursorBetweenCharacters);
+    const qsizetype caret = CursorPosition();
+    if (!Preedit_.isEmpty() && caret >= start && position > ToInt(caret - start))
+        position = std::max(ToInt(caret - start), position - ToInt(Preedit_.size()));
+    return std::min(Text().size(), start + position);
 }
 
 void TEditWidget::paintEvent(QPaintEvent*)
@@ -287,7 +486,7 @@ void TEditWidget::paintEvent(QPaintEvent*)
     shown.Layout->draw(&painter, origin, selections, clip);
     const qsizetype caret = CursorPosition();
     if (hasFocus() && CaretOn_ && caret >= shown.Start && caret <= shown.Start + shown.Length)
-        shown.Layout->drawCursor(&painter, origin, CaretInShown(shown), CaretWidth());
+        shown.Layout->drawCursor(&painter, origin, LayoutIndex(shown.Start, shown.Length, caret, true), CaretWidth());
 }
 
 QSize TEditWidget::sizeHint() const

@@ -83,11 +83,9 @@ void TEditWidget::Paste(QClipboard::Mode mode)
 
 void TEditWidget::TextChanged(const TLineChange& change)
 {
-    if (change.NewText) {
+    if (change.NewText)
         DropPreedit();
-        ViewStart_ = 0;
-    }
-    ViewStart_ = std::min(ViewStart_, Text().size());
+    KeepViewStart(change);
     Relayout();
     ShowCaret();
     RestartBlink();
@@ -185,22 +183,16 @@ void TEditWidget::mousePressEvent(QMouseEvent* event)
         SelectAll();
         return;
     }
-    Model_.MoveTo(PositionAt(event->position().x()), event->modifiers().testFlag(Qt::ShiftModifier));
+    Model_.MoveTo(PositionAt(event->position().toPoint().x()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void TEditWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!event->buttons().testFlag(Qt::LeftButton))
         return;
-    const qreal x = event->position().x();
-    const QRect text = TextRect();
-    qsizetype target = PositionAt(x);
-    // Past an edge the view moves on a character at a time.
-    if (x < text.left())
-        target = PreviousCaretPosition(Text(), ViewStart_);
-    else if (x > text.right() && target < Text().size() && target == PositionAt(text.right()))
-        target = NextCaretPosition(Text(), target);
-    Model_.MoveTo(target, true);
+    // Past an edge the caret goes into the text hidden there, as far as the
+    // mouse is beyond it, and the view follows.
+    Model_.MoveTo(PositionAt(event->position().toPoint().x()), true);
 }
 
 void TEditWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -221,7 +213,7 @@ void TEditWidget::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    Model_.SelectWordAt(PositionAt(event->position().x()));
+    Model_.SelectWordAt(PositionAt(event->position().toPoint().x()));
     TripleClickPoint_ = event->position().toPoint();
     TripleClickTimer_.start(QApplication::doubleClickInterval(), this);
 }
@@ -317,11 +309,9 @@ QVariant TEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const
     const qsizetype start = SurroundingStart();
     switch (query) {
     case Qt::ImEnabled: return isEnabled();
-    case Qt::ImCursorRectangle: return CursorRect();
-    case Qt::ImAnchorRectangle: {
-        const QRect box = CharacterRect(anchor);
-        return box.isValid() ? box : CursorRect();
-    }
+    // Qt's caret box, which a menu opened from the keyboard is placed by too.
+    case Qt::ImCursorRectangle: return CaretBox(cursor);
+    case Qt::ImAnchorRectangle: return CaretBox(anchor);
     case Qt::ImFont: return font();
     case Qt::ImAbsolutePosition: return QVariant::fromValue<qlonglong>(cursor);
     case Qt::ImCursorPosition: return ToInt(cursor - start);
@@ -359,7 +349,7 @@ void TEditWidget::changeEvent(QEvent* event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
-        Relayout();
+        RemeasureViewStart();
         ShowCaret();
         update();
         break;

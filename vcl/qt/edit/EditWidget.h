@@ -73,13 +73,18 @@ public:
     bool CanUndo() const { return Model_.CanUndo(); }
     bool CanRedo() const { return Model_.CanRedo(); }
 
-    // The first character shown at the field's left edge.
+    // The first character laid out, at or left of the field's left edge.
     qsizetype ViewStart() const { return ViewStart_; }
+    // How many pixels of the text's line lie hidden left of the field, as
+    // Qt's line edit keeps it: whole pixels, the caret kept in view, and the
+    // text's end at the right edge while text lies hidden on the left.
+    qreal ScrollX() const { return ScrollX_; }
     // Where the caret is drawn, in the widget's coordinates.
     QRect CursorRect() const;
     // The box of the character at `position`, empty when it is not shown.
     QRect CharacterRect(qsizetype position) const;
-    // The caret position nearest to x, among the characters shown.
+    // The caret position nearest to x, as Qt's line edit finds it under the
+    // mouse: past the field's edges too, in the text hidden there.
     qsizetype PositionAt(qreal x) const;
 
     QSize sizeHint() const override;
@@ -121,18 +126,49 @@ private:
     void InitFrameOption(QStyleOptionFrame& option) const;
     QRect TextRect() const;
     QPointF TextOrigin() const;
-    qreal ViewWidth() const;
     int CaretWidth() const;
     qsizetype CharactersForWidth(qreal width) const;
     std::unique_ptr<QTextLayout> LayOut(qsizetype start, qsizetype length, bool withPreedit) const;
+    // Where `position` falls in a layout of `length` characters from
+    // `start`, the composition at the caret counted; with
+    // `caretInComposition` the caret's own lies inside the composition.
+    int LayoutIndex(qsizetype start, qsizetype length, qsizetype position, bool caretInComposition) const;
+    // Room left of the field's text for glyphs that reach into its margin.
+    qreal LeadWidth() const;
+    // The average width of a character shown, for estimates far away.
+    qreal AverageShownWidth() const;
     const TShown& Shown() const;
-    // Where the caret lies in the shown layout, preedit text counted.
-    int CaretInShown(const TShown& shown) const;
-    qsizetype StartShowingUpTo(qsizetype end) const;
-    void SetViewStart(qsizetype start);
-    // Moves the view just enough for the caret to be in it.
+    // A stretch laid out from a character whose place on the text's line is
+    // known, and that place.
+    struct TPlaced {
+        qsizetype Start = 0;
+        qreal X = 0;
+        std::unique_ptr<QTextLayout> Layout;
+    };
+    // A stretch holding the point `x` of the text's line, laid out from the
+    // view's start or from a character left of it. Far away, its place is
+    // estimated rather than measured.
+    TPlaced PlacedAround(qreal x) const;
+    // Where the left edge of `position` lies on the text's line; the
+    // caret's own x there when it is the caret.
+    qreal XOf(qsizetype position, bool caretInComposition = true) const;
+    // The first character of the cluster `position` falls in.
+    qsizetype ClusterStart(qsizetype position) const;
+    // Lays the view out from `start`, its left edge at `x` on the text's line.
+    void SetViewStart(qsizetype start, qreal x);
+    // Lays the view out near `position`, too far away to measure.
+    void JumpTo(qsizetype position);
+    // The view's start measured anew in another font or style.
+    void RemeasureViewStart();
+    // The view's start moved near the left edge of what is shown.
+    void FollowScroll();
+    // Moves the view as Qt's line edit does before it paints.
     void ShowCaret();
-    bool CaretShown() const;
+    // The view's start kept in place through a change of the text before it.
+    void KeepViewStart(const TLineChange& change);
+    // Qt's caret box around `position` (the caret with five pixels each
+    // side), which input methods and keyboard-opened menus go by.
+    QRect CaretBox(qsizetype position) const;
     void Relayout();
     void RestartBlink();
     qsizetype SurroundingStart() const;
@@ -140,7 +176,13 @@ private:
 
     TLineText Model_{this};
     std::function<void()> OnTextChanged_;
+    // The text is laid out from ViewStart_, whose left edge lies ViewStartX_
+    // along the whole text's line (Qt's line edit lays the whole line out;
+    // this field lays out the stretch it shows and keeps where it begins).
+    // ScrollX_ of that line, in whole pixels, lie left of the field.
     qsizetype ViewStart_ = 0;
+    qreal ViewStartX_ = 0;
+    qreal ScrollX_ = 0;
 
     // What an input method is composing, shown at the caret, not yet text.
     QString Preedit_;
