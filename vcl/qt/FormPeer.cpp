@@ -52,7 +52,9 @@ protected:
 
     // Shift+F10 is the other key that asks for a context menu. Reaching the
     // form, no control took it, so it goes where the Menu key would: to the
-    // control with the focus, and from there up to a menu that is set.
+    // control with the focus, at the centre of its caret box as Qt places a
+    // menu asked for from the keyboard (a field's caret, a button's middle),
+    // and from there up to a menu that is set.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) {
@@ -60,7 +62,7 @@ protected:
             return;
         }
         QWidget* target = focusWidget() ? focusWidget() : this;
-        const QPoint at = target->rect().center();
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
         QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), event->modifiers());
         QApplication::sendEvent(target, &request);
     }

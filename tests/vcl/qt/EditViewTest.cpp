@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -178,5 +179,42 @@ TEST_P(TEditViewTest, ShowsClicksAndPlacesTheCaretAsQtsLineEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(View, TEditViewTest, ::testing::ValuesIn(ViewCases), TestSupport::CaseName);
+
+// A menu asked for from the keyboard (the Menu key, which Qt turns into a
+// request to the window) opens where it would over Qt's line edit in the
+// same state: at the centre of the caret's box, in a scrolled field too.
+TEST_F(TEditViewTest, KeyboardMenuOpensWhereQtsLineEditsWould)
+{
+    const QString text = QString::fromStdString(Times("1112323234124124", 6));
+    Field_->SetText(text);
+    Qt_->setText(text);
+    Qt_->setCursorPosition(0);
+    struct TCatch : QObject {
+        QPoint At;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::ContextMenu)
+                return false;
+            At = static_cast<QContextMenuEvent*>(event)->pos();
+            return true;   // no menu to close again
+        }
+    } ours, qts;
+    Field_->installEventFilter(&ours);
+    Qt_->installEventFilter(&qts);
+    const auto openAt = [&](QWidget& field, TCatch& caught) {
+        field.setFocusPolicy(Qt::StrongFocus);
+        field.setFocus();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), Window_.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(Window_.windowHandle(), &request);
+        field.setFocusPolicy(Qt::NoFocus);
+        return caught.At;
+    };
+    for (const TStep& step : {Press(Qt::Key_Right, 3), Press(Qt::Key_End), Press(Qt::Key_Left, 70)}) {
+        Take(step);
+        const QPoint at = openAt(*Field_, ours);
+        EXPECT_EQ(at, openAt(*Qt_, qts));
+        EXPECT_NE(at, Field_->rect().center()) << "not the field's centre";
+    }
+}
 
 } // namespace

@@ -143,7 +143,10 @@ private:
         offset = std::clamp<qsizetype>(offset, 0, text.size());
         switch (type) {
         case QAccessible::CharBoundary: {
-            const qsizetype first = offset < text.size() ? offset : PreviousCaretPosition(text, offset);
+            // The whole cluster the offset falls in: a letter with its
+            // marks, an emoji with its modifiers, both halves of a pair.
+            const qsizetype last = offset < text.size() ? NextCaretPosition(text, offset) : text.size();
+            const qsizetype first = std::min(offset, PreviousCaretPosition(text, last));
             return {first, NextCaretPosition(text, first)};
         }
         case QAccessible::WordBoundary: return WordAround(text, offset);
