@@ -156,6 +156,8 @@ public:
         Oracle_->setCursorPosition(cursor);
         Field_->SetText(text);
         Field_->SetCursorPosition(cursor);
+        Oracle_->repaint();
+        Field_->repaint();
     }
 
     // What another program put on the clipboard or selected, for both.
@@ -169,14 +171,18 @@ public:
         }
     }
 
-    // The same events to each field, each against its own clipboards.
+    // The same events to each field, each against its own clipboards, and
+    // each field painted after them as a screen shows it: Qt's line edit
+    // works out where its view of a long text starts only as it paints.
     void Send(const std::function<void(QWidget&)>& events)
     {
         Restore(OracleClipboards_);
         events(*Oracle_);
+        Oracle_->repaint();
         OracleClipboards_ = Current();
         Restore(FieldClipboards_);
         events(*Field_);
+        Field_->repaint();
         FieldClipboards_ = Current();
     }
 
@@ -636,7 +642,7 @@ public:
             return Key(key.Key, key.Modifiers);
         }
         if (kind == 6) {
-            static const char16_t* const Held[] = {u"", u"pasted", u"two words", u"é😀"};
+            static const char16_t* const Held[] = {u"", u"pasted", u"two words", u"é😀", u"two\nlines"};
             const char16_t* held = Held[Pick(std::size(Held))];
             return Pick(2) ? ClipboardHolds(held) : PrimaryHolds(held);
         }
