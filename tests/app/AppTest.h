@@ -10,6 +10,7 @@
 #include "app/Unit1.h"
 #include "vcl/qt/surface/WindowSurface.h"
 #include "tests/support/PixelRuns.h"
+#include "tests/support/ShownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@
 #include <string>
 #include <vector>
 
-struct TShownMessage {
-    std::string Title;
-    std::string Message;
-    friend bool operator==(const TShownMessage&, const TShownMessage&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const TShownMessage& m)
-    {
-        return os << "[" << m.Title << "] " << m.Message;
-    }
-};
 // Every message the application's message box was given.
 extern std::vector<TShownMessage> ShownMessages;
 

@@ -1,0 +1,161 @@
+// The main window as the program's resource TFORM1 builds it on the Windows
+// API: the system's own windows and controls where the layout puts them, the
+// layout's fonts, and the drawing on the surface and on the screen.
+
+#include "tests/win32/Win32Test.h"
+#include "tests/support/LayoutText.h"
+
+#include "vcl/components/FormResource.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+using TestSupport::TLayoutBounds;
+
+TLayoutBounds ChildBounds(HWND child)
+{
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The height of a control's font's characters, its cell less the leading.
+int CharacterHeight(HWND control)
+{
+    const HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight - metrics.tmInternalLeading;
+}
+
+TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
+{
+    std::string layout;
+    ASSERT_EQ(Vcl::Platform().ReadResource("TFORM1", layout), Vcl::TResourceStatus::rsFound);
+    const std::map<std::string, TLayoutBounds> bounds = TestSupport::LayoutBounds(layout);
+    ASSERT_EQ(Scale(), 1) << "Wine's screen is at 96 dots per inch";
+
+    RECT outer{};
+    GetWindowRect(FormWindow(), &outer);
+    EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+              bounds.at("Form1"))
+        << "the layout's size and place are the window's outer rectangle, frame included";
+    EXPECT_EQ(WindowText(FormWindow()), "Form1");
+    EXPECT_NE(SendMessageW(FormWindow(), WM_GETICON, ICON_BIG, 0), 0) << "MAINICON";
+
+    struct TExpected {
+        const Vcl::TControl* Control;
+        const wchar_t* Class;
+        const char* Text;
+    };
+    for (const TExpected& expected : {
+             TExpected{Form->Edit2, L"Edit", "01234567890"},
+             TExpected{Form->Button3, L"Button", "UPC u trake"},
+             TExpected{Form->Button1, L"Button", "Generisi"},
+             TExpected{Form->Button2, L"Button", "<<<<<"},
+             TExpected{Form->Edit1, L"Edit", "1112323234124124"},
+         }) {
+        const HWND window = Window(*expected.Control);
+        const std::string& name = expected.Control->Name();
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(GetParent(window), FormWindow()) << name;
+        EXPECT_EQ(ClassName(window), expected.Class) << name;
+        EXPECT_EQ(WindowText(window), expected.Text) << name;
+        EXPECT_EQ(ChildBounds(window), bounds.at(name)) << name;
+        // Within a pixel: Wine rounds the substituted face's metrics (a cell
+        // height of -32 would give characters of some 27 pixels).
+        EXPECT_NEAR(CharacterHeight(window), 32, 1) << name << ": Font.Height = -32 is a character height";
+    }
+    EXPECT_GE(static_cast<unsigned long>(SendMessageW(Window(*Form->Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul)
+        << "the field has no length limit";
+}
+
+// Text crosses to the system as UTF-16 and comes back as the same UTF-8.
+TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16AtTheSystem)
+{
+    const std::string text = "12\u00e9\u20ac\U0001F600 3";
+    Form->Edit2->SetText(text);
+    EXPECT_EQ(Form->Edit2->Text(), text);
+    wchar_t wide[16] = {};
+    GetWindowTextW(Window(*Form->Edit2), wide, 16);
+    EXPECT_EQ(std::wstring(wide), L"12\u00e9\u20ac\U0001F600 3");
+}
+
+TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)
+{
+    ShowActive();
+    Click(*Form->Button1);
+    Pump(100);
+    EXPECT_EQ(Row(200), InitialDrawing);
+    EXPECT_EQ(Row(399), InitialDrawing);
+    EXPECT_EQ(Row(199), (std::vector<TRun>{{0, 600, Undrawn}}));
+    EXPECT_EQ(Row(400), (std::vector<TRun>{{0, 600, Undrawn}}));
+
+    // On the screen the undrawn part is the window's background.
+    const Vcl::TColor face = GetSysColor(COLOR_BTNFACE);
+    std::vector<TRun> onScreen = InitialDrawing;
+    onScreen.back().Color = face;
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen);
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(199, 600, Scale()), (std::vector<TRun>{{0, 600, face}}));
+
+    // A repaint of the whole window shows the drawing again, from the surface.
+    RedrawWindow(FormWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(50);
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen) << "kept across repaints";
+}
+
+TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndTheLongerPatternDraws)
+{
+    ShowActive();
+    Click(*Form->Button3);
+    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    DWORD caret = 1;
+    SendMessageW(Window(*Form->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_EQ(caret, 0u) << "the new pattern shows from its beginning";
+    EXPECT_FALSE(Surface().HasImage()) << "encoding draws nothing";
+
+    Click(*Form->Button1);
+    const std::vector<TRun> row = Row(300, 1000);
+    ASSERT_GE(row.size(), 2u);
+    EXPECT_EQ(row[row.size() - 2].End, 380) << "52 elements, 85 modules after the quiet zone";
+}
+
+// What the window no longer covers is forgotten; what it still covers stays.
+TEST_F(TForm1Test, ShrinkingForgetsWhatTheWindowNoLongerCovers)
+{
+    ShowActive();
+    Click(*Form->Button1);
+    RECT outer{};
+    GetWindowRect(FormWindow(), &outer);
+    RECT client{};
+    GetClientRect(FormWindow(), &client);
+    const int frame = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(FormWindow(), nullptr, 0, 0, 160 * Scale() + frame, 350 * Scale() + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Pump(50);
+    GetClientRect(FormWindow(), &client);
+    ASSERT_EQ(client.right, 160 * Scale());
+    ASSERT_EQ(client.bottom, 350 * Scale());
+    SetWindowPos(FormWindow(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Pump(100);
+    std::vector<TRun> kept(InitialDrawing.begin(), InitialDrawing.begin() + 15);
+    ASSERT_EQ(kept.back(), (TRun{156, 160, White}));
+    kept.push_back({160, 600, Undrawn});
+    EXPECT_EQ(Row(300), kept);
+    EXPECT_EQ(Row(349), kept);
+    EXPECT_EQ(Row(350), (std::vector<TRun>{{0, 600, Undrawn}}));
+    const Vcl::TColor face = GetSysColor(COLOR_BTNFACE);
+    std::vector<TRun> onScreen = kept;
+    onScreen.back().Color = face;
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The picture of the last draw on the system's clipboard (PNG and SVG under
+// their registered names, and a bitmap) and in a file through the system's
+// save dialog: the pixels read back as the window drew them.
+
+#include "tests/win32/Win32Test.h"
+
+#include "vcl/win32/Clipboard.h"
+#include "vcl/win32/WideText.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The drawn part of the initial pattern: the quiet zone to the last space.
+const std::vector<TRun> PictureRow(InitialDrawing.begin(), InitialDrawing.end() - 1);
+
+TEST_F(TForm1Test, CopyPicturePutsPngSvgAndABitmapOnTheClipboard)
+{
+    ShowActive();
+    Click(*Form->Button1);
+    EmptyTheClipboard();
+    Form->CopyPicture1->Click();
+
+    const TDecodedImage png = DecodePng(ClipboardData(Vcl::PngClipboardFormat()));
+    ASSERT_EQ(png.Width, 184 * Scale());
+    ASSERT_EQ(png.Height, 200 * Scale());
+    EXPECT_EQ(png.Row(0), PictureRow);
+    EXPECT_EQ(png.Row(199), PictureRow);
+
+    const std::string svg = ClipboardData(Vcl::SvgClipboardFormat());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"184\""), std::string::npos) << svg.substr(0, 300);
+
+    const std::string dib = ClipboardData(CF_DIB);
+    ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, dib.data(), sizeof header);
+    EXPECT_EQ(header.biWidth, 184 * Scale());
+    EXPECT_EQ(header.biHeight, 200 * Scale()) << "rows from the bottom up";
+    EXPECT_EQ(header.biBitCount, 24);
+    // The bottom row comes first; its pixels as blue, green, red.
+    ASSERT_GE(dib.size(), sizeof header + std::size_t(3 * header.biWidth));
+    const auto* bottom = reinterpret_cast<const unsigned char*>(dib.data() + sizeof header);
+    const std::vector<TRun> dibRow = TestSupport::FoldRuns(0, 184, [&](int x) {
+        const unsigned char* p = bottom + 3 * x * Scale();
+        return Vcl::RGB(p[2], p[1], p[0]);
+    });
+    EXPECT_EQ(dibRow, PictureRow);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << "the system makes the other bitmap formats from it";
+}
+
+std::wstring TemporaryName(const wchar_t* stem)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + stem + std::to_wstring(GetCurrentProcessId());
+}
+
+std::string FileBytes(const std::wstring& name)
+{
+    std::ifstream file(name.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The file name field of the system's save dialog: the edit inside its name
+// combo box (cmb13, itself inside another), or the plain one of older
+// dialogs (edt1).
+HWND FileNameField(HWND dialog)
+{
+    HWND edit = nullptr;
+    if (const HWND combo = GetDlgItem(dialog, 0x47C))
+        EnumChildWindows(
+            combo,
+            [](HWND child, LPARAM found) -> BOOL {
+                if (ClassName(child) != L"Edit")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&edit));
+    return edit ? edit : GetDlgItem(dialog, 0x480);
+}
+
+// A name typed without a suffix gets that of the chosen file type, PNG.
+TEST_F(TForm1Test, SavePictureAsWritesTheNameTypedIntoTheSystemsDialog)
+{
+    ShowActive();
+    Click(*Form->Button1);
+    const std::wstring typed = TemporaryName(L"upcbars-saved-");
+    DeleteFileW((typed + L".png").c_str());
+    std::string title;
+    TModalAnswer answer(L"#32770", [&](HWND dialog) {
+        title = WindowText(dialog);
+        // The dialog fills its fields in as it opens: the name is typed
+        // again until it holds and the dialog takes it.
+        for (int attempt = 0; attempt < 20 && IsWindow(dialog); ++attempt) {
+            SendMessageW(FileNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            Sleep(250);
+        }
+        if (IsWindow(dialog))
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Form->SavePictureAs1->Click();   // returns once the dialog is gone
+
+    ASSERT_TRUE(answer.Finish()) << "no save dialog came up";
+    EXPECT_EQ(title, Form->SaveDialog1->Title());
+    EXPECT_EQ(ShownMessages, std::vector<TShownMessage>{});
+    const TDecodedImage png = DecodePng(FileBytes(typed + L".png"));
+    DeleteFileW((typed + L".png").c_str());
+    ASSERT_EQ(png.Width, 184 * Scale());
+    EXPECT_EQ(png.Row(100), PictureRow);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The real entry point with a broken layout (tests/app/broken/Unit1.dfm) as
+// its TFORM1: the error names its line and property in the system's message
+// box and on standard error, and the program ends with status 1.
+
+#include "tests/win32/Win32Test.h"
+
+#include "vcl/win32/WideText.h"
+
+#include <string>
+
+namespace {
+
+// Reads what a process writes into a pipe, on a thread of its own, so that
+// the process never blocks on a full pipe.
+class TPipeReader {
+public:
+    TPipeReader()
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        CreatePipe(&Read_, &Write_, &inherit, 0);
+        SetHandleInformation(Read_, HANDLE_FLAG_INHERIT, 0);
+    }
+    ~TPipeReader()
+    {
+        CloseWrite();
+        if (Reader_.joinable())
+            Reader_.join();
+        CloseHandle(Read_);
+    }
+    HANDLE Write() const { return Write_; }
+    void Start()
+    {
+        CloseWrite();
+        Reader_ = std::thread([this] {
+            char buffer[512];
+            DWORD got = 0;
+            while (ReadFile(Read_, buffer, sizeof buffer, &got, nullptr) && got > 0)
+                Text_.append(buffer, got);
+        });
+    }
+    std::string Finish()
+    {
+        if (Reader_.joinable())
+            Reader_.join();
+        return Text_;
+    }
+
+private:
+    void CloseWrite()
+    {
+        if (Write_)
+            CloseHandle(Write_);
+        Write_ = nullptr;
+    }
+    HANDLE Read_ = nullptr;
+    HANDLE Write_ = nullptr;
+    std::thread Reader_;
+    std::string Text_;
+};
+
+// The visible window of class `className` of process `process`, if any.
+HWND WindowOfProcess(DWORD process, const wchar_t* className)
+{
+    struct TSearch {
+        DWORD Process;
+        const wchar_t* Class;
+        HWND Found;
+    } search{process, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->Process && IsWindowVisible(window) && ClassName(window) == s->Class) {
+                s->Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+TEST(StartupFailureTest, BrokenLayoutIsShownInAMessageBoxAndEndsWithStatusOne)
+{
+    TPipeReader errors;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = errors.Write();
+    startup.hStdError = errors.Write();
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + Vcl::WideText(BROKEN_LAYOUT_PROGRAM) + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << "cannot start " << BROKEN_LAYOUT_PROGRAM;
+    errors.Start();
+
+    std::string title;
+    std::string text;
+    const auto deadline = GetTickCount64() + 30000;
+    while (GetTickCount64() < deadline && WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT)
+        if (const HWND box = WindowOfProcess(process.dwProcessId, L"#32770")) {
+            Sleep(100);
+            title = WindowText(box);
+            text = WindowText(GetDlgItem(box, 0xFFFF));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            break;
+        }
+    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 99);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const std::string written = errors.Finish();
+
+    ASSERT_TRUE(ended) << "the program did not end; it wrote:\n" << written;
+    EXPECT_EQ(status, 1u) << written;
+    const std::string message = "line 49: TButton has no property Captoin";
+    EXPECT_EQ(title, "upcbars_broken_layout");
+    EXPECT_EQ(text, message);
+    EXPECT_NE(written.find("upcbars: " + message), std::string::npos) << written;
+}
+
+} // namespace
