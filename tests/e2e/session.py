@@ -87,8 +87,11 @@ def stop(process):
 
 
 class Session(PrivateServers):
-    def __init__(self, artifacts, screen=SCREEN):
+    def __init__(self, artifacts, screen=SCREEN, program_env=None, clipboard_display=None):
         self.artifacts = artifacts
+        self.program_env = program_env or {}   # what every program started here gets besides the display
+        # The X display whose clipboard the program uses, when it is not this session's own.
+        self.clipboard_display = clipboard_display
         os.makedirs(artifacts, exist_ok=True)
         self.screen = screen
         self._runtime = tempfile.TemporaryDirectory(prefix="upcbars-e2e-")
@@ -147,8 +150,17 @@ class Session(PrivateServers):
         env.update(DISPLAY=f":{self.display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self._runtime.name)
         return env
 
+    def clipboard_environment(self):
+        """The environment of an X client that reads or owns the clipboard the program uses."""
+        env = self.environment()
+        if self.clipboard_display is not None:
+            env["DISPLAY"] = self.clipboard_display
+        return env
+
     def start_window_manager(self, config, timeout=10.0):
-        """Start openbox with only the given rc.xml and wait until it manages the screen."""
+        """Start openbox with only the given rc.xml and wait until it manages the screen; once."""
+        if self.window_manager is not None and self.window_manager.poll() is None:
+            return
         env = self.environment()
         # Nothing of the user's own: configuration, themes and caches all under the runtime folder.
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
@@ -171,7 +183,7 @@ class Session(PrivateServers):
     def start(self, argv, title="^Form1$", timeout=10.0, env=None):
         """Start the program and wait until its window with that title is mapped."""
         with self._log("program.log") as log:
-            self.program = subprocess.Popen(argv, env={**self.environment(), **(env or {})},
+            self.program = subprocess.Popen(argv, env={**self.environment(), **self.program_env, **(env or {})},
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                             preexec_fn=_die_with_parent)
 

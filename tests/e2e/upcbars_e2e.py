@@ -3,12 +3,16 @@
 into with xdotool, judged by the pixels of its window.
 
     upcbars_e2e.py --program build/debug/app/upcbars --artifacts DIR CASE...
-    upcbars_e2e.py --list
+    upcbars_e2e.py --program build/windows/app/upcbars.exe --wine build/windows/wine \
+                   --window-rects build/windows/tests/e2e/upcbars_window_rects.exe CASE...
+    upcbars_e2e.py --list [--windows]
 
 Each case runs in its own X server. Screenshots and the program's output are left in
 the artifacts folder; a failing case also leaves failure.png there. The cases live in
 cases/, one module a theme; --list prints their names, one a line, and CMake makes a
-test e2e.<name> of each.
+test e2e.<name> of each. With --wine the program is the Windows one, run under Wine in
+the prefix of that folder (tests/wine prepares it) with openbox on every X server;
+--list --windows names the cases that apply to it.
 """
 
 import argparse
@@ -23,11 +27,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from cases import CASES  # noqa: E402
+from programs import program_for  # noqa: E402
 from session import Session, TestFailure  # noqa: E402
 
 # Each module registers its cases as it is imported; --list and a run of all follow this order.
 for theme in ("display", "drawing", "picture", "fields", "geometry", "accessibility"):
     importlib.import_module(f"cases.{theme}")
+
+OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
+
+
+def applying(windows):
+    return [name for name, case in CASES.items() if not (windows and case.not_on_windows)]
 
 
 def run(name, program, artifacts):
@@ -38,8 +49,12 @@ def run(name, program, artifacts):
         if not case.server:
             case.run(None, program)
         else:
-            with Session(folder, case.screen) as s:
+            with Session(folder, case.screen, program.env, program.clipboard_display()) as s:
                 try:
+                    if program.windows:
+                        # Without a window manager Wine's windows take seconds to close and the
+                        # keyboard focus follows the pointer.
+                        s.start_window_manager(OPENBOX_CONFIG)
                     case.run(s, program)
                     if not case.ends_program and s.program.poll() is not None:
                         raise TestFailure(f"the program exited with {s.program.returncode} during the case")
@@ -71,22 +86,36 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", help="the upcbars to run; required unless --list")
     parser.add_argument("--artifacts", default=os.path.join(tempfile.gettempdir(), "upcbars-e2e"))
+    parser.add_argument("--wine", metavar="DIR",
+                        help="the program is the Windows one: run it under Wine in the prefix of DIR")
+    parser.add_argument("--window-rects", metavar="EXE",
+                        help="with --wine: upcbars_window_rects.exe, which asks Windows where the window is")
     parser.add_argument("--list", action="store_true", help="print the name of every case, one a line, and run none")
-    parser.add_argument("cases", nargs="*", help=f"any of {', '.join(CASES)}; all when none")
+    parser.add_argument("--windows", action="store_true", help="with --list: only the cases that apply to the "
+                                                               "Windows program")
+    parser.add_argument("cases", nargs="*", help=f"any of {', '.join(CASES)}; all that apply when none")
     args = parser.parse_args()
     if args.list:
         if args.cases:
             parser.error("--list takes no case names")
-        print("\n".join(CASES))
+        print("\n".join(applying(args.windows)))
         return 0
     if args.program is None:
         parser.error("the following arguments are required: --program")
     unknown = [c for c in args.cases if c not in CASES]
     if unknown:
         parser.error(f"unknown case {', '.join(unknown)}")
-    if not os.access(args.program, os.X_OK):
-        parser.error(f"{args.program} is not an executable")
-    results = [run(name, os.path.abspath(args.program), args.artifacts) for name in args.cases or CASES]
+    windows = args.wine is not None
+    if windows and args.window_rects is None:
+        parser.error("--wine needs --window-rects")
+    not_here = [f"{c} ({CASES[c].not_on_windows})" for c in args.cases if windows and CASES[c].not_on_windows]
+    if not_here:
+        parser.error(f"not for the Windows program: {'; '.join(not_here)}")
+    if not os.access(args.program, os.F_OK if windows else os.X_OK):
+        parser.error(f"{args.program} is not {'there' if windows else 'an executable'}")
+    program = program_for(os.path.abspath(args.program), args.wine,
+                          os.path.abspath(args.window_rects) if windows else None)
+    results = [run(name, program, args.artifacts) for name in args.cases or applying(windows)]
     return 0 if all(results) else 1
 
 

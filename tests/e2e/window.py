@@ -136,13 +136,27 @@ def expect_band(image, expected, background, what):
         raise TestFailure(f"{what}: {problem}")
 
 
-def start(s, program):
-    """Start upcbars (a path, or a command line that runs it) and wait until its window has painted; gives the
-    background colour."""
-    s.start(program if isinstance(program, list) else [program])
-    if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
+def start(s, program, wrapper=()):
+    """Start upcbars (through the wrapper's command line, if any) and wait until its window has painted; gives
+    the background colour."""
+    s.start([*wrapper, *program.argv])
+    if program.windows:
+        expect_windows_placement(s, program)
+    elif s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
         raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
     return wait_painted(s)
+
+
+def expect_windows_placement(s, program):
+    """The Windows program's window has the layout's outer rectangle, frame included, as Windows counts it, and
+    the X window shows just its client area."""
+    outer, client = program.window_rects(s)
+    if outer != WINDOW_POS + WINDOW_SIZE:
+        raise TestFailure(f"Windows has the window at {outer[:2]} size {outer[2:]}, expected {WINDOW_POS} size "
+                          f"{WINDOW_SIZE} (its client area: {client})")
+    left, top = client[0] - outer[0], client[1] - outer[1]
+    if not (0 < left and 0 < top and client[2] < outer[2] and client[3] < outer[3]):
+        raise TestFailure(f"the client area {client} does not lie inside the frame {outer}")
 
 
 def wait_painted(s, scale=1):
@@ -272,9 +286,14 @@ def wait_for_scroll_frame(s, background, below, what, timeout=5.0, pattern=INITI
 # -- under a window manager -----------------------------------------------
 
 def start_framed(s, program):
-    """Start upcbars under openbox, wait until it is framed at its designed place and painted; gives the background."""
+    """Start upcbars under openbox, wait until it is framed at its designed place and painted; gives the background.
+
+    The Windows program's frame is Windows' own, which openbox's stands in for under Wine: there
+    the window's place and size are what Windows reports, as start() checks."""
     s.start_window_manager(os.path.join(HERE, "openbox-rc.xml"))
-    s.start([program])
+    if program.windows:
+        return start(s, program)
+    s.start(program.argv)
     seen = {}
 
     def framed():
@@ -317,7 +336,7 @@ def with_menu(s, open_with):
 
 
 def clipboard(s, target):
-    done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], env=s.environment(),
+    done = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], env=s.clipboard_environment(),
                           capture_output=True, timeout=10)
     return done.stdout if done.returncode == 0 else None
 

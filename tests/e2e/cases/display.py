@@ -35,7 +35,9 @@ def close_while_scrolling(s, program):
     close_and_expect_exit(s, "while scrolling")
 
 
-@case(ends_program=True)
+@case(ends_program=True, not_on_windows="an X client destroying the window outright: on Windows no other program "
+                                        "can destroy a window (DestroyWindow refuses another thread's), and under "
+                                        "Wine the Windows window outlives its X window")
 def window_destroyed(s, program):
     # Another client destroys the window outright, as a task killer does: that ends the program as a close.
     background = start(s, program)
@@ -47,7 +49,12 @@ def window_destroyed(s, program):
         raise TestFailure(f"with its window destroyed the program printed {said}")
 
 
-@case(ends_program=True)
+# What the Linux program does on a display server that it chooses among, or finds missing, or loses.
+QT_DISPLAYS = ("Qt's platforms (X11, Wayland, none) and the status and line Qt gives when the display server goes: "
+               "the Windows program has one window system, which lasts as long as the session")
+
+
+@case(ends_program=True, not_on_windows=QT_DISPLAYS)
 def server_dies_while_scrolling(s, program):
     # The X server going away ends the program with the broken connection's status 1 and Qt's one
     # line about it: under the sanitizers nothing more, no leak report and no other complaint.
@@ -74,7 +81,7 @@ NO_DISPLAY = [
 ]
 
 
-@case(server=False)
+@case(server=False, not_on_windows=QT_DISPLAYS)
 def no_display(_s, program):
     for platform, extra, named in NO_DISPLAY:
         env = {k: v for k, v in os.environ.items()
@@ -86,7 +93,7 @@ def no_display(_s, program):
         with tempfile.TemporaryDirectory() as runtime:
             env["XDG_RUNTIME_DIR"] = runtime
             try:
-                done = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                done = subprocess.run(program.argv, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                       text=True, timeout=10, cwd=runtime)
             except subprocess.TimeoutExpired:
                 raise TestFailure(f"{what}: the program still runs after 10 s") from None
@@ -102,10 +109,10 @@ def no_display(_s, program):
             at = found + len(piece)
 
 
-@case
+@case(not_on_windows=QT_DISPLAYS)
 def platform_fallback(s, program):
     # Only an X server is there: Qt passes over Wayland to the next entry, and so does the program.
-    s.start([program], env={"QT_QPA_PLATFORM": "wayland;xcb"})
+    s.start(program.argv, env={"QT_QPA_PLATFORM": "wayland;xcb"})
     if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
         raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
     wait_painted(s)
@@ -140,7 +147,7 @@ def outside_desktop(image, desktop):
     return (columns[0], rows[0], columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0])
 
 
-@case(ends_program=True)
+@case(ends_program=True, not_on_windows=QT_DISPLAYS)
 def wayland(s, program):
     # What the window shows on X, for comparing: the same fonts and style draw the same controls.
     start(s, program)
@@ -154,7 +161,7 @@ def wayland(s, program):
         # Mesa's driver is unloaded before the leak check; only a full unwind shows whose leak it is.
         env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
     with Compositor(os.path.join(s.artifacts, "weston")) as w:
-        w.start([program], env=env)
+        w.start(program.argv, env=env)
         seen = {}
 
         def shown():

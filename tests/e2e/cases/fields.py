@@ -44,7 +44,7 @@ def field_menu_with_silent_clipboard_owner(s, program):
     """A field's menu shows at once while the clipboard's owner never answers: the window does not
     wait on another program before it can offer Paste."""
     background = start(s, program)
-    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], env=s.environment(),
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], env=s.clipboard_environment(),
                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         owner.stdin.write(b"1234" * 1024)
@@ -95,8 +95,9 @@ def right_to_left_first(s, program):
     left, _, width, _ = EDIT2
 
     def typed(image):
+        # Five glyphs' worth of ink columns: some 50 in Qt's sans-serif face, 38 in the Windows program's.
         ink = ink_columns(image, EDIT2)
-        return ink if len(ink) > 40 and ink[-1] - ink[0] > 70 else None
+        return ink if len(ink) > 30 and ink[-1] - ink[0] > 70 else None
 
     ink = wait_for_band(s, typed, "the letter and four digits in the digits field", None,
                         reason=lambda image: f"the field shows ink at columns {ink_columns(image, EDIT2)[:3]}...")
@@ -106,7 +107,9 @@ def right_to_left_first(s, program):
     s.save(s.screenshot(), "right_to_left_first")
 
 
-@case
+@case(not_on_windows="Wine's EDIT control takes time quadratic in its text: a bare EDIT in a hand-written "
+                     "Win32 program needs 10 s to double 32 KiB by pasting it, so a mebibyte would take hours, for the "
+                     "program as for any other; what Windows' own EDIT does with it only real Windows shows")
 def mebibyte_field(s, program):
     """A mebibyte in the pattern field, built by copying and pasting it into itself: a click into it,
     a key typed at its end, and the whole text read back through the clipboard by another program."""

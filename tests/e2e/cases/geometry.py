@@ -29,17 +29,20 @@ def ink_box(image, rect, background, margin):
     return (min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys))
 
 
+# The scale factor given through QT_SCALE_FACTOR, which only the Qt program reads.
+QT_SCALE = ("the scale factor comes from QT_SCALE_FACTOR, which only the Qt program reads; the Windows program "
+            "takes it from the monitor's resolution")
 HIGH_DPI_SCALE = 2
 # Room for the whole window at scale 2, where position and size both double.
 HIGH_DPI_SCREEN = tuple(2 * (pos + size) + 104 for pos, size in zip(WINDOW_POS, WINDOW_SIZE))
 
 
-@case(screen=HIGH_DPI_SCREEN)
+@case(screen=HIGH_DPI_SCREEN, not_on_windows=QT_SCALE)
 def high_dpi(s, program):
     check_scaled_window(s, program, str(HIGH_DPI_SCALE))
 
 
-@case(screen=HIGH_DPI_SCREEN)
+@case(screen=HIGH_DPI_SCREEN, not_on_windows=QT_SCALE)
 def high_dpi_fractional(s, program):
     # A fractional factor is rounded down to a whole one, so bars stay whole device pixels
     # and the window is no larger than asked.
@@ -48,7 +51,7 @@ def high_dpi_fractional(s, program):
 
 def check_scaled_window(s, program, asked):
     k = HIGH_DPI_SCALE
-    s.start([program], env={"QT_SCALE_FACTOR": asked})
+    s.start(program.argv, env={"QT_SCALE_FACTOR": asked})
     # Qt scales the whole screen's logical geometry, so the designed position doubles with the size.
     if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
         raise TestFailure(f"at scale {k} the window is at {s.origin} size {s.size}, expected "
@@ -181,10 +184,10 @@ SCALE_FACTORS = [
 ]
 
 
-@case(ends_program=True)
+@case(ends_program=True, not_on_windows=QT_SCALE)
 def scale_factor_settings(s, program):
     for asked, k, warns in SCALE_FACTORS:
-        s.start([program], env={"QT_SCALE_FACTOR": asked})
+        s.start(program.argv, env={"QT_SCALE_FACTOR": asked})
         what = f"QT_SCALE_FACTOR={asked!r}"
         if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
             raise TestFailure(f"{what}: window at {s.origin} size {s.size}, expected scale {k}: "

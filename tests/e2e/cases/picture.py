@@ -101,10 +101,11 @@ def choose_save(s, open_with):
     return dialog
 
 
-def save_through_dialog(s, path, then=None):
-    """Right-click, "Save picture as…", type path into the dialog, Enter; then the keys of `then`, if any."""
+def save_through_dialog(s, program, path, then=None):
+    """Right-click, "Save picture as…", type path (as the program names files) into the dialog, Enter; then the
+    keys of `then`, if any."""
     dialog = choose_save(s, lambda: open_menu(s))
-    s.type(path)
+    s.type(program.native_path(path))
     s.key("Return")
     if then:
         # The question the dialog asks has the dialog's title too.
@@ -144,13 +145,13 @@ def picture_save(s, program):
     os.makedirs(folder)
 
     png = os.path.join(folder, "upc-a.png")
-    save_through_dialog(s, png)
+    save_through_dialog(s, program, png)
     wait_until(lambda: os.path.exists(png), f"{png} to be written")
     expect_picture(png, band, "the saved PNG")
     barcode_read(png)
 
     svg = os.path.join(folder, "upc-a.svg")
-    save_through_dialog(s, svg)
+    save_through_dialog(s, program, svg)
     wait_until(lambda: os.path.exists(svg), f"{svg} to be written")
     rendered = os.path.join(folder, "upc-a.svg.png")
     subprocess.run(["rsvg-convert", svg, "-o", rendered], check=True, timeout=20)
@@ -158,7 +159,7 @@ def picture_save(s, program):
     barcode_read(rendered)
 
     # No suffix typed: the dialog's first format adds its own.
-    save_through_dialog(s, os.path.join(folder, "plain"))
+    save_through_dialog(s, program, os.path.join(folder, "plain"))
     wait_until(lambda: os.path.exists(os.path.join(folder, "plain.png")), "plain.png to be written")
     expect_picture(os.path.join(folder, "plain.png"), band, "the picture saved without a suffix")
     if sorted(os.listdir(folder)) != ["plain.png", "upc-a.png", "upc-a.svg", "upc-a.svg.png"]:
@@ -189,7 +190,13 @@ def picture_copy(s, program):
         raise TestFailure(f"the SVG on the clipboard begins {svg[:200]!r}")
 
 
-@case
+# Under Wine files are opened by the Wine server, which has the rights of whoever started the prefix: for root
+# no folder is read-only, whatever its mode, and dropping the program's own rights changes nothing.
+ROOT_UNDER_WINE = "run as root, a folder the Windows program cannot write into cannot be made under Wine" \
+    if os.geteuid() == 0 else None
+
+
+@case(not_on_windows=ROOT_UNDER_WINE)
 def picture_save_fails(s, program):
     """Saving over a file in a folder that cannot be written: a message box, and the old file as it was."""
     folder = os.path.join(s.artifacts, "read-only")
@@ -203,15 +210,12 @@ def picture_save_fails(s, program):
     os.chmod(folder, 0o555)
     try:
         # Root writes into any folder unless it gives up overriding permissions.
-        if os.geteuid() == 0:
-            program_argv = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--", program]
-        else:
-            program_argv = [program]
-        background = start(s, program_argv)
+        wrapper = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
+        background = start(s, program, wrapper)
         s.click_centre(BUTTON_DRAW)
         wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern")
         # The file exists, so the dialog asks first; "y" answers yes.
-        save_through_dialog(s, old, then=["y"])
+        save_through_dialog(s, program, old, then=["y"])
         box = wait_for_window(s, "^upcbars$", "a message box about the failed save")
         s.save(settled_screenshot(s), "save_failed")
         with open(old, "rb") as f:
