@@ -21,6 +21,7 @@ WINE_TOOLS = os.path.join(HERE, "..", "wine")
 class Program:
     """The Linux program: its path is its whole command line."""
     windows = False
+    type_delay = 20   # milliseconds between the keys xdotool types
 
     def __init__(self, path):
         self.path = path
@@ -43,6 +44,9 @@ class Program:
 class WineProgram(Program):
     """The Windows program under Wine, in the prefix of wine_dir (prepared by tests/wine/prefix)."""
     windows = True
+    # Wine maps a character missing from the keyboard to a key of its own as it comes; typed faster, a
+    # non-ASCII one is lost when the machine is busy.
+    type_delay = 100
 
     def __init__(self, path, wine_dir, rects_helper):
         super().__init__(path)

@@ -87,11 +87,13 @@ def stop(process):
 
 
 class Session(PrivateServers):
-    def __init__(self, artifacts, screen=SCREEN, program_env=None, clipboard_display=None):
+    def __init__(self, artifacts, screen=SCREEN, program=None):
         self.artifacts = artifacts
-        self.program_env = program_env or {}   # what every program started here gets besides the display
-        # The X display whose clipboard the program uses, when it is not this session's own.
-        self.clipboard_display = clipboard_display
+        # What every program started here gets besides the display, and the X display whose clipboard the
+        # program uses when it is not this session's own (programs.Program).
+        self.program_env = program.env if program else {}
+        self.clipboard_display = program.clipboard_display() if program else None
+        self.type_delay = program.type_delay if program else 20
         os.makedirs(artifacts, exist_ok=True)
         self.screen = screen
         self._runtime = tempfile.TemporaryDirectory(prefix="upcbars-e2e-")
@@ -236,7 +238,7 @@ class Session(PrivateServers):
         self.xdotool("key", "--delay", "20", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        self.xdotool("type", "--delay", str(self.type_delay), text)
 
     def request_close(self):
         """Ask the window to close, as a window manager's close button does."""

@@ -49,7 +49,7 @@ def run(name, program, artifacts):
         if not case.server:
             case.run(None, program)
         else:
-            with Session(folder, case.screen, program.env, program.clipboard_display()) as s:
+            with Session(folder, case.screen, program) as s:
                 try:
                     if program.windows:
                         # Without a window manager Wine's windows take seconds to close and the

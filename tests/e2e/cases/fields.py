@@ -83,7 +83,8 @@ def ink_columns(image, rect):
     return columns
 
 
-@case
+@case(not_on_windows="Qt lays a field out right to left when its text begins with a right-to-left letter; the "
+                     "system's EDIT control keeps the alignment of the style it was made with")
 def right_to_left_first(s, program):
     """Digits typed after a Hebrew letter stay in a field laid out left to right: the text starts at
     the field's left, where a field turned right to left would push it to its right end."""
@@ -95,9 +96,8 @@ def right_to_left_first(s, program):
     left, _, width, _ = EDIT2
 
     def typed(image):
-        # Five glyphs' worth of ink columns: some 50 in Qt's sans-serif face, 38 in the Windows program's.
         ink = ink_columns(image, EDIT2)
-        return ink if len(ink) > 30 and ink[-1] - ink[0] > 70 else None
+        return ink if len(ink) > 40 and ink[-1] - ink[0] > 70 else None
 
     ink = wait_for_band(s, typed, "the letter and four digits in the digits field", None,
                         reason=lambda image: f"the field shows ink at columns {ink_columns(image, EDIT2)[:3]}...")

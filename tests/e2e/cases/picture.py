@@ -239,7 +239,7 @@ def save_refused(s, program, path, what, then=None):
     background = start(s, program)
     s.click_centre(BUTTON_DRAW)
     wait_for_drawing(s, INITIAL_DRAWING, background, "\"Generisi\" to draw the initial pattern")
-    save_through_dialog(s, path, then)
+    save_through_dialog(s, program, path, then)
     box = wait_for_window(s, "^upcbars$", f"a message box about the save to {what}")
     s.save(settled_screenshot(s), "save_refused")
     s.xdotool("windowactivate", "--sync", box, check=False)
@@ -262,7 +262,12 @@ def kmsg_readable():
         return False
 
 
-@case(ends_program=True)
+# Files a Windows file system does not have; under Wine they are the Linux ones, through drive Z:, met by Wine's
+# own save dialog.
+LINUX_SPECIAL_FILES = "/proc and named pipes, which Windows file systems do not have"
+
+
+@case(ends_program=True, not_on_windows=LINUX_SPECIAL_FILES)
 def picture_save_to_proc(s, program):
     """A name in /proc: the dialog lists /proc as the name is typed, /proc/kmsg among its entries, whose read
     waits for the kernel's next message; and the dialog adds .png, a file /proc cannot hold."""
@@ -271,7 +276,7 @@ def picture_save_to_proc(s, program):
     save_refused(s, program, path, path)
 
 
-@case(ends_program=True)
+@case(ends_program=True, not_on_windows=LINUX_SPECIAL_FILES)
 def picture_save_to_pipe(s, program):
     """A named pipe under the name: the dialog asks before replacing it, "y" answers yes, and the save refuses
     it, the pipe left a pipe."""
