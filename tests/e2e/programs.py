@@ -48,7 +48,7 @@ class WineProgram(Program):
     # non-ASCII one is lost when the machine is busy.
     type_delay = 100
 
-    def __init__(self, path, wine_dir, rects_helper):
+    def __init__(self, path, wine_dir, rects_helper=None):
         super().__init__(path)
         self.wine_dir = os.path.abspath(wine_dir)
         self.rects_helper = rects_helper
@@ -72,7 +72,12 @@ class WineProgram(Program):
 
     def clipboard_display(self):
         # Wine's desktop process serves the clipboard of every program of the prefix, on the display it was
-        # started on: the test run's own (tests/e2e/wine/desktop), which it names in the prefix's folder.
+        # started on.
+        return self.desktop_display()
+
+    def desktop_display(self):
+        """The X display of the prefix's desktop: the test run's own (tests/e2e/wine/desktop), which it names
+        in the prefix's folder."""
         try:
             with open(os.path.join(self.wine_dir, "display")) as f:
                 return f.read().strip()
