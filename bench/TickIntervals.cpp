@@ -10,51 +10,28 @@
 
 #include "vcl/components/Application.h"
 #include "app/Unit1.h"
+#include "bench/TickStatistics.h"
 
 #include <QTimer>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
-#include <string>
 #include <vector>
-
-namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double ParseSeconds(int argc, char** argv)
-{
-    if (argc < 2)
-        return 10.0;
-    char* end = nullptr;
-    const double seconds = std::strtod(argv[1], &end);
-    if (argc > 2 || end == argv[1] || *end != '\0' || !(seconds > 0 && seconds <= 3600)) {
-        std::fprintf(stderr, "usage: %s [seconds]   (more than 0, at most 3600)\n", argv[0]);
-        std::exit(2);
-    }
-    return seconds;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
-    const double seconds = ParseSeconds(argc, argv);
+    const double seconds = Bench::ParseTickSeconds(argc, argv);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-    std::vector<TClock::time_point> ticks;
+    std::vector<Bench::TTickClock::time_point> ticks;
     ticks.reserve(static_cast<std::size_t>(seconds * 1000 / 30) + 64);
     try {
         Vcl::Application->Initialize();
         Vcl::Application->CreateForm(Form1);
         const Vcl::TNotifyEvent bound = Form1->Timer1->OnTimer();
         Form1->Timer1->SetOnTimer([&ticks, bound](Vcl::TObject* sender) {
-            ticks.push_back(TClock::now());
+            ticks.push_back(Bench::TTickClock::now());
             bound(sender);
         });
         // Once the window is up and the loop runs, as a user's click would be.
@@ -68,18 +45,5 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (ticks.size() < 2) {
-        std::fprintf(stderr, "upcbars_tick_intervals: only %zu ticks in %g s\n", ticks.size(), seconds);
-        return 1;
-    }
-    std::vector<double> intervals;
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-        intervals.push_back(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
-    const double mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) / static_cast<double>(intervals.size());
-    std::sort(intervals.begin(), intervals.end());
-    // Nearest rank: the smallest interval that at least 95 % of them do not exceed.
-    const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(intervals.size())));
-    std::printf("ticks %zu\nmean %.3f\np95 %.3f\nmax %.3f\n", ticks.size(), mean, intervals[rank - 1],
-                intervals.back());
-    return 0;
+    return Bench::PrintTickStatistics("upcbars_tick_intervals", ticks, seconds);
 }

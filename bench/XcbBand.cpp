@@ -6,6 +6,8 @@
 //
 //   upcbars_xcb_band     runs until it is terminated
 
+#include "bench/BandPixels.h"
+
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -24,33 +26,9 @@
 
 namespace {
 
-constexpr int BandWidth = 408;
-constexpr int BandHeight = 200;
-constexpr int BandTop = 200;
-constexpr int ScrollStart = 499;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::string_view Pattern = "1112323234124124";
-constexpr int QuietZone = 40;
-constexpr int PixelsPerModule = 4;
-constexpr auto Interval = std::chrono::milliseconds(30);
+using namespace Bench;
 
-// Column by column, as the program's draw goes rectangle by rectangle.
-void DrawBand(std::uint32_t* pixels)
-{
-    int x = 0;
-    const auto fill = [&](int width, std::uint32_t colour) {
-        const int end = std::min(BandWidth, x + width);
-        for (int y = 0; y < BandHeight; ++y)
-            for (int column = x; column < end; ++column)
-                pixels[y * BandWidth + column] = colour;
-        x = end;
-    };
-    fill(QuietZone, White);
-    for (std::size_t i = 0; i < Pattern.size(); ++i)
-        fill((Pattern[i] - '0') * PixelsPerModule, i % 2 == 0 ? Black : White);
-    fill(BandWidth - x, White);
-}
+constexpr auto Interval = std::chrono::milliseconds(30);
 
 } // namespace
 

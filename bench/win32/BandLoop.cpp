@@ -7,42 +7,21 @@
 //
 //   upcbars_band_loop.exe     runs until its window is closed
 
+#include "bench/BandPixels.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdint>
-#include <string_view>
 
 namespace {
 
-constexpr int BandWidth = 408;
-constexpr int BandHeight = 200;
-constexpr int BandTop = 200;
-constexpr int ScrollStart = 499;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::string_view Pattern = "1112323234124124";
-constexpr int QuietZone = 40;
-constexpr int PixelsPerModule = 4;
+using namespace Bench;
+
 constexpr LONGLONG IntervalIn100ns = 30 * 10'000;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which mingw-w64's headers lack:
 // Windows 10 1803 and later; earlier systems refuse it and get the ordinary kind.
 constexpr DWORD HighResolution = 0x00000002;
-
-// Column by column, as the program's draw goes rectangle by rectangle.
-void DrawBand(std::uint32_t* pixels)
-{
-    int x = 0;
-    const auto fill = [&](int width, std::uint32_t colour) {
-        for (int y = 0; y < BandHeight; ++y)
-            for (int column = x; column < x + width; ++column)
-                pixels[y * BandWidth + column] = colour;
-        x += width;
-    };
-    fill(QuietZone, White);
-    for (std::size_t i = 0; i < Pattern.size(); ++i)
-        fill((Pattern[i] - '0') * PixelsPerModule, i % 2 == 0 ? Black : White);
-}
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
