@@ -39,7 +39,8 @@ int main(int argc, char** argv)
                 Form1->Close();
         });
         // Once the window is up and the loop runs, as a user's click would be.
-        Vcl::TTimer press(Form1);
+        // Owned by no one: the form deletes what it owns when the application ends.
+        Vcl::TTimer press(nullptr);
         press.SetInterval(1);
         press.SetOnTimer([&press](Vcl::TObject*) {
             press.SetEnabled(false);

@@ -15,6 +15,9 @@ from window import BOUNDS, CONTROL_NAMES, FREE_AREA, WINDOW_POS, WINDOW_SIZE, wa
 ACCESSIBLE_NAMES = {"Edit2": "Digits", "Edit1": "Width pattern", "Button3": "UPC u trake",
                     "Button1": "Generisi", "Button2": "<<<<<"}
 TITLE = "Form1"
+# The bus these cases read is AT-SPI over D-Bus, the Linux desktops'.
+LINUX_BUS = ("the accessibility bus is AT-SPI, the Linux desktops'; Windows screen readers ask UI Automation and "
+             "MSAA, which nothing here reads under Wine")
 
 
 def centre(bounds):
@@ -42,11 +45,11 @@ def expect_controls_found(bus, frame, to_point):
                               f"({bus.role_name(dest, path)}), not {ACCESSIBLE_NAMES[name]!r}")
 
 
-@case
+@case(not_on_windows=LINUX_BUS)
 def accessible_at_each_control(s, program):
     with bus_for(s.artifacts, {k: v for k, v in s.environment().items()
                                if k in ("DISPLAY", "XDG_RUNTIME_DIR")}) as bus:
-        s.start([program], env=bus.environment())
+        s.start(program.argv, env=bus.environment())
         if s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
             raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
         wait_painted(s)
@@ -64,12 +67,12 @@ def accessible_at_each_control(s, program):
             raise TestFailure(f"beside the controls the bus finds {name!r} ({role}), not the canvas 'Picture'")
 
 
-@case(ends_program=True)
+@case(ends_program=True, not_on_windows=LINUX_BUS)
 def accessible_at_each_control_wayland(s, program):
     with Compositor(os.path.join(s.artifacts, "weston")) as w:
         with bus_for(s.artifacts, {k: v for k, v in w.environment().items()
                                    if k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}) as bus:
-            w.start([program], env=bus.environment())
+            w.start(program.argv, env=bus.environment())
             frame = bus.frame(TITLE, timeout=15)
 
             # A Wayland client knows no screen coordinates, only its window's.
