@@ -52,8 +52,20 @@ protected:
     {
         QTest::mouseClick(Field_, Qt::LeftButton, modifiers, QPoint(static_cast<int>(x), Field_->height() / 2));
     }
+    // The field places its view as it paints, as Qt's line edit does: what
+    // these say is what the screen shows once the field is painted.
     // Whether the caret is drawn inside the field.
-    bool CaretInside() { return Field_->rect().contains(Field_->CursorRect()); }
+    bool CaretInside()
+    {
+        Field_->repaint();
+        return Field_->rect().contains(Field_->CursorRect());
+    }
+    // Where the text shown starts.
+    qsizetype ViewStart()
+    {
+        Field_->repaint();
+        return Field_->ViewStart();
+    }
 
 private:
     QWidget Window_;
@@ -93,7 +105,7 @@ TEST_P(TBigTextTest, MebibyteTakesClicksKeysSelectionClipboardAndUndo)
     const std::string big = Repeated(GetParam().Unit, std::size_t{1} << 20);
     SetText(big);
     ASSERT_TRUE(Text() == big);
-    EXPECT_EQ(Field().ViewStart(), 0);
+    EXPECT_EQ(ViewStart(), 0);
 
     ClickAt(Field().width() / 2.0);
     EXPECT_GT(Field().CursorPosition(), 0) << "the click puts the caret into the text";
@@ -105,12 +117,12 @@ TEST_P(TBigTextTest, MebibyteTakesClicksKeysSelectionClipboardAndUndo)
     const std::string typed = big + "4";
     EXPECT_TRUE(Text() == typed) << "typed at the end";
     EXPECT_EQ(Field().CursorPosition(), Field().Text().size());
-    EXPECT_GT(Field().ViewStart(), 0) << "the view follows the caret to the end";
+    EXPECT_GT(ViewStart(), 0) << "the view follows the caret to the end";
     EXPECT_TRUE(CaretInside());
 
     Key(Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_EQ(Field().SelectionEnd() - Field().SelectionStart(), Field().Text().size());
-    EXPECT_EQ(Field().ViewStart(), 0);
+    EXPECT_EQ(ViewStart(), 0);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == typed) << "copied whole";
 
@@ -295,14 +307,14 @@ TEST_F(TEditWidgetTest, ShowsAChangeMadeThroughItsModel)
     Vcl::TLineText& model = Field().Model();
     model.Replace(0, 0, QString(qsizetype{1} << 20, u'1'));
     EXPECT_EQ(Field().CursorPosition(), qsizetype{1} << 20);
-    EXPECT_GT(Field().ViewStart(), 0);
+    EXPECT_GT(ViewStart(), 0);
     EXPECT_TRUE(CaretInside());
     model.SetCursor(0);
-    EXPECT_EQ(Field().ViewStart(), 0) << "the view follows the caret back";
+    EXPECT_EQ(ViewStart(), 0) << "the view follows the caret back";
     model.SetCursor(qsizetype{1} << 20);
-    ASSERT_GT(Field().ViewStart(), 0);
+    ASSERT_GT(ViewStart(), 0);
     model.SetText(QStringLiteral("12"));
-    EXPECT_EQ(Field().ViewStart(), 0);
+    EXPECT_EQ(ViewStart(), 0);
     EXPECT_EQ(Field().PositionAt(Field().CharacterRect(1).center().x()), 1) << "laid out anew";
     EXPECT_TRUE(CaretInside());
 }

@@ -486,6 +486,10 @@ constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 const TStep Undo = Key(Qt::Key_Z, Ctrl);
 
+// Twice as wide as the field.
+constexpr const char16_t* LongText =
+    u"0123456789 abcdefghij 0123456789 abcdefghij 0123456789 abcdefghij 0123456789 abcdefghij";
+
 const TOracleCase OracleCases[] = {
     // Words end at spaces and punctuation.
     {"NextWordInANumber", u"3.14 x", 0, {Key(Qt::Key_Right, Ctrl)}},
@@ -585,13 +589,24 @@ const TOracleCase OracleCases[] = {
     {"ClickPastTheEnd", u"abc", 0, {Click(Pixel(900), "click at x 900")}},
     {"MiddleClickPastesThePrimarySelection", u"abc", 0, {PrimaryHolds(u"XY"), MiddleClickOn(1)}},
     {"DoubleClickThenDrag", u"one two three", 0, {DoubleClickOn(5), DragFrom(9, 60)}},
+    // The mouse in a field scrolled to its end, the view where Qt's is.
+    {"ClicksInAScrolledField",
+     LongText,
+     0,
+     {Key(Qt::Key_End), Click(Pixel(100), "click at x 100"), Click(Pixel(500), "click at x 500"),
+      Click(Pixel(1000), "click at x 1000")}},
+    {"DragPastTheLeftEdgeOfAScrolledField", LongText, 0, {Key(Qt::Key_End), Drag(Pixel(300), -700, "drag at x 300 by -700")}},
+    {"DoubleClickInAScrolledField", LongText, 0, {Key(Qt::Key_End), DoubleClick(Pixel(300), "double-click at x 300")}},
+    {"ShiftClickInAScrolledField",
+     LongText,
+     0,
+     {Key(Qt::Key_End), Key(Qt::Key_Left, Ctrl), Click(Pixel(200), "Shift+click at x 200", Qt::LeftButton, Shift)}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TLineEditOracleCase, ::testing::ValuesIn(OracleCases), TestSupport::CaseName);
 
-// Random sequences from a fixed seed: short texts of words, numbers,
-// punctuation, accents, emoji and CJK, and every key, click and clipboard
-// step above in any order. The mouse is used only while the whole text fits,
-// so that no step depends on where a scrolled field's view starts.
+// Random sequences from a fixed seed: texts of words, numbers, punctuation,
+// accents, emoji and CJK, one in four wider than the field, and every key,
+// click and clipboard step above in any order.
 class TRandomSequences {
 public:
     static constexpr int Sequences = 400;
@@ -604,7 +619,8 @@ public:
         static const char16_t* const Words[] = {u"can't", u"stop", u"3.14", u"x", u"foo.bar", u"baz", u"ab😀cd",
                                                 u"ef", u"e\u0301t\u00e9", u"中文", u"hello", u"--", u"a", u"(1+2)"};
         QString text;
-        for (int words = Pick(4); words > 0; --words)
+        // One text in four is longer than the field is wide.
+        for (int words = Pick(4) ? Pick(4) : 12 + Pick(8); words > 0; --words)
             text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf16(Words[Pick(std::size(Words))]);
         return text;
     }
@@ -634,7 +650,7 @@ public:
             {Qt::Key_U, Ctrl}, {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Backspace, Shift},
             {Qt::Key_Up, {}}, {Qt::Key_Down, Ctrl}, {Qt::Key_Escape, {}},
         };
-        const int kind = Pick(pair.TextFits() ? 10 : 7);
+        const int kind = Pick(10);
         if (kind <= 1)
             return Type(Typed[Pick(std::size(Typed))]);
         if (kind <= 5) {
@@ -646,7 +662,7 @@ public:
             const char16_t* held = Held[Pick(std::size(Held))];
             return Pick(2) ? ClipboardHolds(held) : PrimaryHolds(held);
         }
-        const int x = Pick(pair.CharacterMiddle(INT_MAX) + 40);
+        const int x = pair.TextFits() ? Pick(pair.CharacterMiddle(INT_MAX) + 40) : Pick(TFieldPair::Width);
         const std::string at = " at x " + std::to_string(x);
         switch (Pick(6)) {
         case 0: return Click(Pixel(x), "click" + at);

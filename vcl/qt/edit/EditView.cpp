@@ -460,6 +460,10 @@ qsizetype TEditWidget::PositionAt(qreal x) const
 
 void TEditWidget::paintEvent(QPaintEvent*)
 {
+    // Where the view starts is worked out here alone, as Qt's line edit does:
+    // until the field is painted, a click or a drag maps to the text under
+    // the view that is on the screen, however far the caret has moved.
+    ShowCaret();
     QPainter painter(this);
     QStyleOptionFrame panel;
     InitFrameOption(panel);

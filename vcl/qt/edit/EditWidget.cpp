@@ -87,7 +87,6 @@ void TEditWidget::TextChanged(const TLineChange& change)
         DropPreedit();
     KeepViewStart(change);
     Relayout();
-    ShowCaret();
     RestartBlink();
     update();
     if (QAccessible::isActive()) {
@@ -122,7 +121,6 @@ void TEditWidget::DropPreedit()
 
 void TEditWidget::SelectionChanged()
 {
-    ShowCaret();
     RestartBlink();
     update();
     if (!QAccessible::isActive())
@@ -297,7 +295,6 @@ void TEditWidget::inputMethodEvent(QInputMethodEvent* event)
         }
     }
     Relayout();
-    ShowCaret();
     update();
 }
 
@@ -350,7 +347,6 @@ void TEditWidget::changeEvent(QEvent* event)
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
         RemeasureViewStart();
-        ShowCaret();
         update();
         break;
     case QEvent::PaletteChange:
@@ -366,7 +362,6 @@ void TEditWidget::changeEvent(QEvent* event)
 void TEditWidget::resizeEvent(QResizeEvent* event)
 {
     Relayout();
-    ShowCaret();
     QWidget::resizeEvent(event);
 }
 

@@ -162,7 +162,7 @@ private:
     void RemeasureViewStart();
     // The view's start moved near the left edge of what is shown.
     void FollowScroll();
-    // Moves the view as Qt's line edit does before it paints.
+    // Moves the view as Qt's line edit does as it paints.
     void ShowCaret();
     // The view's start kept in place through a change of the text before it.
     void KeepViewStart(const TLineChange& change);
