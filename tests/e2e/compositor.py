@@ -58,7 +58,12 @@ class Compositor(PrivateServers):
 
     def environment(self):
         """What a program needs to show its window on this compositor, and nothing of an X display."""
-        return {**self._environment(), "WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland"}
+        environment = {**self._environment(), "WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland"}
+        if "ASAN_OPTIONS" in environment:
+            # Mesa's EGL driver, which Qt's Wayland platform loads, is unloaded before the leak
+            # check; only a full unwind at each allocation shows that its one-time buffer is its own.
+            environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+        return environment
 
     def _start(self):
         with self._log("weston.log") as log:

@@ -156,12 +156,8 @@ def wayland(s, program):
     s.program.kill()
     s.program.wait(timeout=10)
 
-    env = {}
-    if "ASAN_OPTIONS" in os.environ:
-        # Mesa's driver is unloaded before the leak check; only a full unwind shows whose leak it is.
-        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
     with Compositor(os.path.join(s.artifacts, "weston")) as w:
-        w.start(program.argv, env=env)
+        w.start(program.argv)
         seen = {}
 
         def shown():
