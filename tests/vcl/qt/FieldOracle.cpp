@@ -183,13 +183,14 @@ TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, con
         return {"the windows did not come up", false};
     pair.SetText(text, cursor);
     std::vector<std::string> done{"from \"" + text.toStdString() + "\" caret " + std::to_string(cursor)};
+    bool afterStep = false;
     const auto differs = [&]() -> std::optional<std::string> {
         const TFieldState expected = pair.OracleState();
         const TFieldState actual = pair.FieldState();
         if (expected != actual)
             return "after " + Listed(done) + "\n  Qt's line edit: " + Describe(expected) + "\n  the field:      " +
                    Describe(actual);
-        if (const std::optional<std::string> other = check ? check(pair) : std::nullopt)
+        if (const std::optional<std::string> other = check ? check(pair, afterStep) : std::nullopt)
             return "after " + Listed(done) + "\n" + *other;
         return std::nullopt;
     };
@@ -198,6 +199,7 @@ TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, con
     while (const std::optional<TStep> drawn = next(pair)) {
         const TStep& step = *drawn;
         done.push_back(step.Name);
+        afterStep = true;
         pair.SetClipboards(step.Clipboard, step.Primary);
         if (step.Events) {
             const int x = step.Where ? step.Where(pair) : 0;
@@ -220,6 +222,38 @@ TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& 
             return i < steps.size() ? std::optional<TStep>(steps[i++]) : std::nullopt;
         },
         check);
+}
+
+TOutcome RunCase(const TCase& row, const TCheck& check)
+{
+    return RunSequence(QString::fromUtf16(row.Text), row.Cursor, row.Steps, check);
+}
+
+TRandomOutcome RunRandomSequences(unsigned seed, const TCheck& check)
+{
+    TRandomSequences random(seed);
+    TRandomOutcome run;
+    for (int sequence = 0; sequence < TRandomSequences::Sequences; ++sequence) {
+        const QString text = random.Text();
+        const int cursor = random.Cursor(text);
+        int drawn = 0;
+        const TOutcome outcome = RunSequence(
+            text, cursor,
+            [&](const TFieldPair& pair) -> std::optional<TStep> {
+                if (drawn++ == TRandomSequences::StepsEach)
+                    return std::nullopt;
+                return random.Step(pair);
+            },
+            check);
+        if (outcome.OracleLeftItsText)
+            ++run.IntoQtsFault;
+        if (outcome.Divergence) {
+            if (run.Differed < 3)
+                run.FirstDiffered += "sequence " + std::to_string(sequence) + ": " + *outcome.Divergence + "\n";
+            ++run.Differed;
+        }
+    }
+    return run;
 }
 
 } // namespace FieldOracle

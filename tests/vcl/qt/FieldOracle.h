@@ -36,6 +36,7 @@
 //   field leaves none. A sequence that brings the oracle to either ends at
 //   that step, and the random run counts how often.
 
+#include "tests/support/CaseName.h"
 #include "vcl/qt/edit/EditWidget.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@
 #include <vector>
 
 namespace FieldOracle {
+
+using TestSupport::PrintTo;   // a table row prints as its name
 
 // What a field holds and what it put where other programs read it.
 struct TFieldState {
@@ -270,14 +273,33 @@ struct TOutcome {
 
 // The next step of a sequence, drawn from the oracle's state; none at its end.
 using TNextStep = std::function<std::optional<TStep>(const TFieldPair&)>;
-// What else a test holds against the oracle: run once the text is set and
-// again after every step, it names how the fields differ, if they do.
-using TCheck = std::function<std::optional<std::string>(const TFieldPair&)>;
+// What else a test holds against the oracle: run once the text is set
+// (`afterStep` false) and again after every step, it names how the fields
+// differ, if they do.
+using TCheck = std::function<std::optional<std::string>(const TFieldPair&, bool afterStep)>;
 
 // Each step to both fields, the states compared after each, and `check`
 // with them.
 TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, const TCheck& check = {});
 TOutcome RunSequence(const QString& text, int cursor, const std::vector<TStep>& steps, const TCheck& check = {});
+
+// A named row of a table of sequences.
+struct TCase {
+    const char* Name;
+    const char16_t* Text;
+    int Cursor;
+    std::vector<TStep> Steps;
+};
+TOutcome RunCase(const TCase& row, const TCheck& check = {});
+
+// How a run of random sequences went: how many differed, the first few of
+// those, and how many ran into Qt's redo fault.
+struct TRandomOutcome {
+    int Differed = 0;
+    std::string FirstDiffered;
+    int IntoQtsFault = 0;
+};
+TRandomOutcome RunRandomSequences(unsigned seed, const TCheck& check = {});
 
 // Clicks come so soon after one another that a click where a double-click
 // was is a triple-click in both fields however slowly the suite runs.

@@ -19,24 +19,15 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
 using namespace FieldOracle;
 
 class TLineEditOracle : public TQuickClicks {};
 
-struct TOracleCase {
-    const char* Name;
-    const char16_t* Text;
-    int Cursor;
-    std::vector<TStep> Steps;
-};
-
-class TLineEditOracleCase : public TLineEditOracle, public ::testing::WithParamInterface<TOracleCase> {};
+class TLineEditOracleCase : public TLineEditOracle, public ::testing::WithParamInterface<TCase> {};
 
 TEST_P(TLineEditOracleCase, EndsAsQtsLineEdit)
 {
-    const TOracleCase& c = GetParam();
-    const TOutcome outcome = RunSequence(QString::fromUtf16(c.Text), c.Cursor, c.Steps);
+    const TOutcome outcome = RunCase(GetParam());
     EXPECT_FALSE(outcome.Divergence.has_value()) << *outcome.Divergence;
     EXPECT_FALSE(outcome.OracleLeftItsText) << "the case runs into Qt's redo fault";
 }
@@ -45,7 +36,7 @@ TEST_P(TLineEditOracleCase, EndsAsQtsLineEdit)
 constexpr const char16_t* LongText =
     u"0123456789 abcdefghij 0123456789 abcdefghij 0123456789 abcdefghij 0123456789 abcdefghij";
 
-const TOracleCase OracleCases[] = {
+const TCase OracleCases[] = {
     // Words end at spaces and punctuation.
     {"NextWordInANumber", u"3.14 x", 0, {Key(Qt::Key_Right, Ctrl)}},
     {"NextWordAtAnApostrophe", u"can't stop", 0, {Key(Qt::Key_Right, Ctrl), Key(Qt::Key_Right, Ctrl)}},
@@ -161,31 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TLineEditOracleCase, ::testing::ValuesIn(OracleC
 
 TEST_F(TLineEditOracle, RandomSequencesEndAsQtsLineEdit)
 {
-    TRandomSequences random(20261231);
-    int differed = 0;
-    int intoQtsFault = 0;
-    std::string listed;
-    for (int sequence = 0; sequence < TRandomSequences::Sequences; ++sequence) {
-        const QString text = random.Text();
-        const int cursor = random.Cursor(text);
-        int drawn = 0;
-        const TOutcome outcome = RunSequence(text, cursor, [&](const TFieldPair& pair) -> std::optional<TStep> {
-            if (drawn++ == TRandomSequences::StepsEach)
-                return std::nullopt;
-            return random.Step(pair);
-        });
-        if (outcome.OracleLeftItsText)
-            ++intoQtsFault;
-        if (outcome.Divergence) {
-            if (differed < 3)
-                listed += "sequence " + std::to_string(sequence) + ": " + *outcome.Divergence + "\n";
-            ++differed;
-        }
-    }
-    EXPECT_EQ(differed, 0) << differed << " of " << TRandomSequences::Sequences
-                           << " sequences ended otherwise than in Qt's line edit; the first:\n"
-                           << listed;
-    RecordProperty("SequencesIntoQtsRedoFault", intoQtsFault);
+    const TRandomOutcome run = RunRandomSequences(20261231);
+    EXPECT_EQ(run.Differed, 0) << run.Differed << " of " << TRandomSequences::Sequences
+                               << " sequences ended otherwise than in Qt's line edit; the first:\n"
+                               << run.FirstDiffered;
+    RecordProperty("SequencesIntoQtsRedoFault", run.IntoQtsFault);
 }
 
 } // namespace

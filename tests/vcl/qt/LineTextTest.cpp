@@ -264,7 +264,7 @@ void ExpectChange(const std::optional<TLineChange>& change, qsizetype start, std
     EXPECT_EQ(change->Start, start);
     EXPECT_EQ(change->Removed.toStdString(), Utf8(removed));
     EXPECT_EQ(change->Inserted.toStdString(), Utf8(inserted));
-    EXPECT_FALSE(change->NewText);
+    EXPECT_EQ(change->Cause, Vcl::TLineCause::Undone);
 }
 
 TEST_P(TLineTextUndoTest, ReturnsTheChangeAndRestoresTheSelection)
@@ -341,10 +341,10 @@ public:
     explicit TRecordingClient(const TLineText& line) : Line_(line) {}
     void TextChanged(const TLineChange& change) override
     {
-        Events.push_back((change.NewText ? "new text " : "text ") + std::to_string(change.Start) + " -" +
+        Events.push_back((change.Cause == Vcl::TLineCause::NewText ? "new text " : "text ") + std::to_string(change.Start) + " -" +
                          change.Removed.toStdString() + " +" + change.Inserted.toStdString() + " = " + Marked(Line_));
     }
-    void SelectionChanged() override { Events.push_back("selection = " + Marked(Line_)); }
+    void SelectionChanged(Vcl::TSelectionSet) override { Events.push_back("selection = " + Marked(Line_)); }
 
     std::vector<std::string> Events;
 

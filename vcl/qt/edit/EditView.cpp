@@ -332,7 +332,7 @@ void TEditWidget::ShowCaret()
 
 void TEditWidget::KeepViewStart(const TLineChange& change)
 {
-    if (change.NewText) {
+    if (change.Cause == TLineCause::NewText) {
         ViewStart_ = 0;
         ViewStartX_ = 0;
         ScrollX_ = 0;

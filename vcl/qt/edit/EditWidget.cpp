@@ -1,6 +1,7 @@
 #include "vcl/qt/edit/EditWidget.h"
 
 #include "vcl/qt/edit/TextBoundaries.h"
+#include "vcl/qt/edit/ToInt.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,14 +20,11 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 
 namespace Vcl {
 
 namespace {
-
-int ToInt(qsizetype value) { return static_cast<int>(std::clamp<qsizetype>(value, INT_MIN, INT_MAX)); }
 
 QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
 
@@ -83,26 +81,13 @@ void TEditWidget::Paste(QClipboard::Mode mode)
 
 void TEditWidget::TextChanged(const TLineChange& change)
 {
-    if (change.NewText)
+    if (change.Cause == TLineCause::NewText)
         DropPreedit();
     KeepViewStart(change);
     Relayout();
     RestartBlink();
     update();
-    if (QAccessible::isActive()) {
-        if (change.Removed.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, ToInt(change.Start), change.Inserted);
-            QAccessible::updateAccessibility(&event);
-        } else if (change.Inserted.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, ToInt(change.Start), change.Removed);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextUpdateEvent event(this, ToInt(change.Start), change.Removed, change.Inserted);
-            QAccessible::updateAccessibility(&event);
-        }
-        QAccessibleTextCursorEvent cursor(this, ToInt(CursorPosition()));
-        QAccessible::updateAccessibility(&cursor);
-    }
+    TellChange(change);
     if (OnTextChanged_)
         OnTextChanged_();
 }
@@ -119,20 +104,11 @@ void TEditWidget::DropPreedit()
         QGuiApplication::inputMethod()->reset();
 }
 
-void TEditWidget::SelectionChanged()
+void TEditWidget::SelectionChanged(TSelectionSet how)
 {
     RestartBlink();
     update();
-    if (!QAccessible::isActive())
-        return;
-    if (HasSelection()) {
-        QAccessibleTextSelectionEvent event(this, ToInt(SelectionStart()), ToInt(SelectionEnd()));
-        event.setCursorPosition(ToInt(CursorPosition()));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextCursorEvent event(this, ToInt(CursorPosition()));
-        QAccessible::updateAccessibility(&event);
-    }
+    TellSelectionChange(how);
 }
 
 // On X11 what is selected is offered to middle-click pastes elsewhere: after

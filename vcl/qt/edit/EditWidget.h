@@ -119,7 +119,13 @@ private:
     static bool IsEditingKey(const QKeyEvent& key);
     bool HandleKey(const QKeyEvent& event);
     void TextChanged(const TLineChange& change) override;
-    void SelectionChanged() override;
+    void SelectionChanged(TSelectionSet how) override;
+    // Assistive technology told of a change as Qt's line edit tells it
+    // (EditEvents.cpp).
+    void TellChange(const TLineChange& change);
+    void TellSelectionChange(TSelectionSet how);
+    void TellSelection();
+    void TellCursor();
     void DropPreedit();
     void CopyToSelection() const;
 
@@ -191,6 +197,16 @@ private:
 
     mutable TShown Shown_;
     mutable bool ShownValid_ = false;
+
+    // The caret and selection assistive technology last heard of, as Qt's
+    // line edit keeps them whether or not anyone listens: a caret is told
+    // only where it moved, a selection gone only where there was one.
+    struct TTold {
+        qsizetype Cursor = -1;
+        qsizetype SelectionStart = 0;
+        qsizetype SelectionEnd = 0;
+    };
+    TTold Told_;
 
     QBasicTimer BlinkTimer_;
     bool CaretOn_ = true;

@@ -24,7 +24,7 @@ qsizetype RangeEnd(qsizetype start, qsizetype length, qsizetype first, qsizetype
 
 void TLineText::SetText(const QString& text)
 {
-    const TLineChange change{0, std::exchange(Text_, text), text, true};
+    const TLineChange change{0, std::exchange(Text_, text), text, TLineCause::NewText};
     Cursor_ = Anchor_ = 0;
     History_.Clear();
     Changed(change);
@@ -37,13 +37,18 @@ QString TLineText::SelectedText() const
 
 void TLineText::SetSelection(qsizetype anchor, qsizetype cursor)
 {
+    Select(anchor, cursor, TSelectionSet::Selected);
+}
+
+void TLineText::Select(qsizetype anchor, qsizetype cursor, TSelectionSet how)
+{
     const qsizetype was = Cursor_;
     Anchor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(anchor, 0, Text_.size()));
     Cursor_ = AlignToCharacter(Text_, std::clamp<qsizetype>(cursor, 0, Text_.size()));
     if (Cursor_ != was)
         History_.Separate();
     if (Client_)
-        Client_->SelectionChanged();
+        Client_->SelectionChanged(how);
 }
 
 // From the start, so that selecting everything ends the step being typed
@@ -76,13 +81,19 @@ void TLineText::SelectWordAt(qsizetype position)
 
 std::optional<TLineChange> TLineText::Replace(qsizetype start, qsizetype length, const QString& text, TEditKind kind)
 {
+    return Edit(start, length, text, kind, text.isEmpty() ? TLineCause::Removed : TLineCause::Inserted);
+}
+
+std::optional<TLineChange> TLineText::Edit(qsizetype start, qsizetype length, const QString& text, TEditKind kind,
+                                           TLineCause cause)
+{
     const qsizetype size = Text_.size();
     const qsizetype first = std::clamp<qsizetype>(start, 0, size);
     const qsizetype from = AlignToCharacter(Text_, first);
     const qsizetype to = std::max(from, AlignToCharacter(Text_, RangeEnd(start, length, first, size)));
     if (to == from && text.isEmpty())
         return std::nullopt;
-    TLineChange change{from, Text_.mid(from, to - from), text};
+    TLineChange change{from, Text_.mid(from, to - from), text, cause};
     if (kind == TEditKind::Command)
         History_.Separate();
     History_.SelectionRemoved(from, change.Removed, State());
@@ -103,7 +114,8 @@ std::optional<TLineChange> TLineText::Remove(qsizetype from, qsizetype to, bool 
 {
     if (to <= from)
         return std::nullopt;
-    TLineChange change{from, Text_.mid(from, to - from), QString()};
+    TLineChange change{from, Text_.mid(from, to - from), QString(),
+                       backwards ? TLineCause::Backspaced : TLineCause::Deleted};
     if (backwards)
         History_.Backspaced(from, change.Removed);
     else
@@ -155,7 +167,7 @@ std::optional<TLineChange> TLineText::Apply(const std::optional<TEditOutcome>& o
     if (!outcome)
         return std::nullopt;
     SetState(outcome->State);
-    const TLineChange change{outcome->Start, outcome->Removed, outcome->Inserted};
+    const TLineChange change{outcome->Start, outcome->Removed, outcome->Inserted, TLineCause::Undone};
     Changed(change);
     return change;
 }

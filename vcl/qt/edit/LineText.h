@@ -14,14 +14,32 @@
 
 namespace Vcl {
 
+// What made a change. Assistive technology is told of each kind in its own
+// steps, those Qt's line edit tells it in.
+enum class TLineCause {
+    Inserted,     // text put in place of the selection or of a stretch, even none
+    Removed,      // a selection or a stretch taken out, nothing put in
+    Backspaced,   // the code point before the caret, taken by Backspace
+    Deleted,      // the character after the caret, taken by Delete
+    Undone,       // by undo or redo
+    // A whole new text the program put in, rather than an edit: whoever
+    // shows it starts showing it from its beginning.
+    NewText,
+};
+
 // One change the text went through: at Start, Removed gave way to Inserted.
 struct TLineChange {
     qsizetype Start = 0;
     QString Removed;
     QString Inserted;
-    // A whole new text the program put in, rather than an edit: whoever
-    // shows it starts showing it from its beginning.
-    bool NewText = false;
+    TLineCause Cause = TLineCause::Inserted;
+};
+
+// How the caret or the selection was set.
+enum class TSelectionSet {
+    Moved,      // the caret moved, any selection dropped
+    Extended,   // the caret moved, the selection stretching from the anchor to it
+    Selected,   // a selection from an anchor to a caret set outright
 };
 
 // Whoever shows the text. Each call comes after the change is made, with
@@ -32,7 +50,7 @@ public:
     virtual void TextChanged(const TLineChange& change) = 0;
     // The caret or the selection was set, the text unchanged. Sent even
     // when they end up where they were: a caret put back is shown again.
-    virtual void SelectionChanged() = 0;
+    virtual void SelectionChanged(TSelectionSet how) = 0;
 
 protected:
     ~TLineTextClient() = default;
@@ -101,7 +119,10 @@ public:
     void SelectAll();
     // The caret to `position`; with `select` the selection stretches from
     // the anchor to it, without it there is none.
-    void MoveTo(qsizetype position, bool select) { SetSelection(select ? Anchor_ : position, position); }
+    void MoveTo(qsizetype position, bool select)
+    {
+        Select(select ? Anchor_ : position, position, select ? TSelectionSet::Extended : TSelectionSet::Moved);
+    }
     // Every motion goes from the caret, a selection or not; without
     // `select` it drops the selection.
     void Move(TLineMotion motion, bool select) { MoveTo(Target(motion), select); }
@@ -121,13 +142,19 @@ public:
     std::optional<TLineChange> Replace(qsizetype start, qsizetype length, const QString& text,
                                        TEditKind kind = TEditKind::Command);
     // In place of the selection, or at the caret.
+    // Even nothing in place of a selection is an insertion, told as Qt's
+    // line edit tells a paste of nothing.
     std::optional<TLineChange> Insert(const QString& text, TEditKind kind = TEditKind::Command)
     {
-        return Replace(SelectionStart(), SelectionEnd() - SelectionStart(), text, kind);
+        return Edit(SelectionStart(), SelectionEnd() - SelectionStart(), text, kind, TLineCause::Inserted);
     }
     // The selection goes as a key takes it: what is typed next without
     // moving joins the same undo step.
-    std::optional<TLineChange> DeleteSelection() { return Insert(QString(), TEditKind::Typed); }
+    std::optional<TLineChange> DeleteSelection()
+    {
+        return Edit(SelectionStart(), SelectionEnd() - SelectionStart(), QString(), TEditKind::Typed,
+                    TLineCause::Removed);
+    }
     std::optional<TLineChange> Delete(TLineDeletion deletion);
 
     bool CanUndo() const { return History_.CanUndo(); }
@@ -141,6 +168,9 @@ public:
 
 private:
     TEditState State() const { return {Cursor_, SelectionStart(), SelectionEnd()}; }
+    void Select(qsizetype anchor, qsizetype cursor, TSelectionSet how);
+    std::optional<TLineChange> Edit(qsizetype start, qsizetype length, const QString& text, TEditKind kind,
+                                    TLineCause cause);
     void SetState(const TEditState& state);
     std::optional<TLineChange> Remove(qsizetype from, qsizetype to, bool backwards);
     std::optional<TLineChange> Apply(const std::optional<TEditOutcome>& outcome);
