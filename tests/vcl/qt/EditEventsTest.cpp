@@ -7,7 +7,15 @@
 //
 // The text each sequence starts from is set by the program, where the field
 // differs on purpose (FieldOracle.h); what that tells is not compared, only
-// what the steps after it tell.
+// what the steps after it tell. Where the field tells more than Qt's line
+// edit on purpose (EditEvents.cpp), the comparison allows exactly that:
+// - Qt's line edit removes what Backspace or Delete takes a code unit at a
+//   time; its run of one-unit removes is compared as the one remove of all
+//   of them that the field sends.
+// - On an undo or a redo Qt's line edit tells nothing of the text; there the
+//   field's text events are left out of the comparison, and must instead
+//   come before its caret and selection events and turn the text it held
+//   before the step into the text it holds after.
 //
 // Offscreen, Qt's platform never turns assistive technology on: the test
 // turns it on itself, as Qt's own tests do, and takes the events before
@@ -23,98 +31,216 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace FieldOracle;
+using TestSupport::PrintTo;   // a table row prints as its name
 
-// A code unit a line edit tells of alone (half an emoji) shows as its number.
+// One event told of the text, its caret or its selection.
+struct TTold {
+    QAccessible::Event Type = QAccessible::TextCaretMoved;
+    int Position = 0;   // where text went or came; the selection's start
+    int End = 0;        // the selection's end
+    QString Removed;
+    QString Inserted;
+    int Caret = 0;
+
+    bool IsText() const
+    {
+        return Type == QAccessible::TextInserted || Type == QAccessible::TextRemoved ||
+               Type == QAccessible::TextUpdated;
+    }
+};
+
+// A code unit told of alone (half an emoji) shows as its number.
 std::string Quoted(const QString& text)
 {
     std::string quoted = "\"";
-    for (const QChar unit : text) {
-        if (unit.isSurrogate())
-            quoted += "\\u" + QString::number(unit.unicode(), 16).toStdString();
-        else
-            quoted += QString(unit).toStdString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            quoted += text.mid(i++, 2).toStdString();
+        } else if (text.at(i).isSurrogate()) {
+            quoted += "\\u" + QString::number(text.at(i).unicode(), 16).toStdString();
+        } else {
+            quoted += QString(text.at(i)).toStdString();
+        }
     }
     return quoted + '"';
 }
 
-std::string Describe(QAccessibleEvent& event)
+std::string Describe(const TTold& told)
 {
     std::ostringstream out;
+    switch (told.Type) {
+    case QAccessible::TextInserted: out << "insert at " << told.Position << ' ' << Quoted(told.Inserted); break;
+    case QAccessible::TextRemoved: out << "remove at " << told.Position << ' ' << Quoted(told.Removed); break;
+    case QAccessible::TextUpdated:
+        out << "update at " << told.Position << ' ' << Quoted(told.Removed) << " to " << Quoted(told.Inserted);
+        break;
+    case QAccessible::TextSelectionChanged: out << "selection " << told.Position << '-' << told.End; break;
+    default: out << "caret"; break;
+    }
+    out << ", caret " << told.Caret;
+    return out.str();
+}
+
+std::vector<std::string> Described(const std::vector<TTold>& events)
+{
+    std::vector<std::string> described;
+    for (const TTold& told : events)
+        described.push_back(Describe(told));
+    return described;
+}
+
+// Focus, state and the rest are not the text's: none.
+std::optional<TTold> Told(QAccessibleEvent& event)
+{
+    TTold told;
+    told.Type = event.type();
     switch (event.type()) {
     case QAccessible::TextInserted: {
         const auto& inserted = static_cast<QAccessibleTextInsertEvent&>(event);
-        out << "insert at " << inserted.changePosition() << ' ' << Quoted(inserted.textInserted());
+        told.Position = inserted.changePosition();
+        told.Inserted = inserted.textInserted();
         break;
     }
     case QAccessible::TextRemoved: {
         const auto& removed = static_cast<QAccessibleTextRemoveEvent&>(event);
-        out << "remove at " << removed.changePosition() << ' ' << Quoted(removed.textRemoved());
+        told.Position = removed.changePosition();
+        told.Removed = removed.textRemoved();
         break;
     }
     case QAccessible::TextUpdated: {
         const auto& updated = static_cast<QAccessibleTextUpdateEvent&>(event);
-        out << "update at " << updated.changePosition() << ' ' << Quoted(updated.textRemoved()) << " to "
-            << Quoted(updated.textInserted());
+        told.Position = updated.changePosition();
+        told.Removed = updated.textRemoved();
+        told.Inserted = updated.textInserted();
         break;
     }
     case QAccessible::TextSelectionChanged: {
         const auto& selection = static_cast<QAccessibleTextSelectionEvent&>(event);
-        out << "selection " << selection.selectionStart() << '-' << selection.selectionEnd();
+        told.Position = selection.selectionStart();
+        told.End = selection.selectionEnd();
         break;
     }
-    case QAccessible::TextCaretMoved: out << "caret"; break;
-    default: return {};   // focus, state and the rest: not the text's
+    case QAccessible::TextCaretMoved: break;
+    default: return std::nullopt;
     }
-    out << ", caret " << static_cast<QAccessibleTextCursorEvent&>(event).cursorPosition();
-    return out.str();
+    told.Caret = static_cast<QAccessibleTextCursorEvent&>(event).cursorPosition();
+    return told;
 }
 
 // The text events each widget sent since they were last taken.
-std::map<const QObject*, std::vector<std::string>>& Sent()
+std::map<const QObject*, std::vector<TTold>>& Sent()
 {
-    static std::map<const QObject*, std::vector<std::string>> sent;
+    static std::map<const QObject*, std::vector<TTold>> sent;
     return sent;
 }
 
 void Record(QAccessibleEvent* event)
 {
-    if (std::string described = Describe(*event); !described.empty())
-        Sent()[event->object()].push_back(std::move(described));
+    if (std::optional<TTold> told = Told(*event))
+        Sent()[event->object()].push_back(std::move(*told));
 }
 
-std::vector<std::string> Take(const QObject* widget)
+std::vector<TTold> Take(const QObject* widget)
 {
-    std::vector<std::string> taken;
+    std::vector<TTold> taken;
     if (const auto found = Sent().find(widget); found != Sent().end())
         taken = std::move(found->second);
     Sent().erase(widget);
     return taken;
 }
 
-std::string Listed(const std::vector<std::string>& events)
+std::string Listed(const std::vector<TTold>& events)
 {
     std::string list;
-    for (const std::string& event : events)
-        list += "\n    " + event;
+    for (const TTold& told : events)
+        list += "\n    " + Describe(told);
     return list.empty() ? "\n    nothing" : list;
+}
+
+bool IsUnitRemove(const TTold& told) { return told.Type == QAccessible::TextRemoved && told.Removed.size() == 1; }
+
+// Qt's line edit's removes of one code unit each, in a row, as one remove:
+// Delete's all at the caret, Backspace's each one before the last (it takes
+// at most a pair that way). Nothing else it does sends two removes at once.
+std::vector<TTold> UnitRemovesJoined(const std::vector<TTold>& events)
+{
+    std::vector<TTold> joined;
+    bool joining = false;   // the last of `joined` is a run of one-unit removes
+    for (const TTold& told : events) {
+        TTold* run = joining && IsUnitRemove(told) ? &joined.back() : nullptr;
+        if (run && told.Position == run->Position) {
+            run->Removed += told.Removed;
+        } else if (run && told.Position + 1 == run->Position && run->Removed.size() == 1) {
+            run->Removed.prepend(told.Removed);
+            run->Position = told.Position;
+            run->Caret = told.Caret;
+        } else {
+            joined.push_back(told);
+            joining = IsUnitRemove(told);
+        }
+    }
+    return joined;
+}
+
+bool IsUndoOrRedo(const TStep* step)
+{
+    if (!step || !step->Pressed)
+        return false;
+    const QKeySequence pressed(*step->Pressed);
+    return QKeySequence::keyBindings(QKeySequence::Undo).contains(pressed) ||
+           QKeySequence::keyBindings(QKeySequence::Redo).contains(pressed);
+}
+
+// Where the field's text events of an undo or a redo are wrong, how; they
+// are taken out of `events`.
+std::optional<std::string> TakeUndoText(std::vector<TTold>& events, QString text, const QString& after)
+{
+    const auto firstOther = std::find_if(events.begin(), events.end(), [](const TTold& told) { return !told.IsText(); });
+    if (std::any_of(firstOther, events.end(), [](const TTold& told) { return told.IsText(); }))
+        return "  the field told of the undone text after its caret or selection:" + Listed(events);
+    const std::vector<TTold> textEvents(events.begin(), firstOther);
+    for (const TTold& told : textEvents) {
+        if (told.Position < 0 || told.Position > text.size() ||
+            text.mid(told.Position, told.Removed.size()) != told.Removed)
+            return "  the field told of text changes \"" + text.toStdString() + "\" does not have room for:" +
+                   Listed(textEvents);
+        text.replace(told.Position, told.Removed.size(), told.Inserted);
+    }
+    if (text != after)
+        return "  the field's text events make \"" + text.toStdString() + "\" where it holds \"" +
+               after.toStdString() + "\":" + Listed(textEvents);
+    events.erase(events.begin(), firstOther);
+    return std::nullopt;
 }
 
 // After the text is set, what it told is dropped; after each step, the two
 // fields' events of that step compared.
 TCheck SameEvents()
 {
-    return [](const TFieldPair& pair, bool afterStep) -> std::optional<std::string> {
-        const std::vector<std::string> expected = Take(&pair.Oracle());
-        const std::vector<std::string> actual = Take(&pair.Field());
-        if (!afterStep || expected == actual)
+    auto before = std::make_shared<QString>();
+    return [before](const TFieldPair& pair, const TStep* step) -> std::optional<std::string> {
+        const std::vector<TTold> expected = UnitRemovesJoined(Take(&pair.Oracle()));
+        std::vector<TTold> actual = Take(&pair.Field());
+        const QString text = std::exchange(*before, pair.Field().Text());
+        if (!step)
+            return std::nullopt;
+        const bool qtToldText = std::any_of(expected.begin(), expected.end(), [](const TTold& told) { return told.IsText(); });
+        if (IsUndoOrRedo(step) && !qtToldText)
+            if (std::optional<std::string> wrong = TakeUndoText(actual, text, pair.Field().Text()))
+                return wrong;
+        if (Described(expected) == Described(actual))
             return std::nullopt;
         return "  Qt's line edit told:" + Listed(expected) + "\n  the field told:" + Listed(actual);
     };
@@ -189,6 +315,57 @@ const TCase EventsCases[] = {
                                                          MiddleClickOn(1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TFieldEventsCase, ::testing::ValuesIn(EventsCases), TestSupport::CaseName);
+
+// What the field itself tells on the last step of each row, all of it in
+// order: where it tells more than Qt's line edit, the text taken out and put
+// back, each character whole.
+struct TToldCase {
+    const char* Name;
+    const char16_t* Text;
+    int Cursor;
+    std::vector<TStep> Steps;
+    std::vector<std::string> Told;
+};
+
+class TFieldToldCase : public TFieldEvents, public ::testing::WithParamInterface<TToldCase> {};
+
+TEST_P(TFieldToldCase, TellsTheTextTakenAndPutBack)
+{
+    const TToldCase& row = GetParam();
+    std::vector<std::string> last;
+    const TOutcome outcome =
+        RunCase({row.Name, row.Text, row.Cursor, row.Steps}, [&](const TFieldPair& pair, const TStep*) {
+            Take(&pair.Oracle());
+            last = Described(Take(&pair.Field()));
+            return std::optional<std::string>();
+        });
+    ASSERT_FALSE(outcome.Divergence.has_value()) << *outcome.Divergence;
+    EXPECT_EQ(last, row.Told);
+}
+
+const TStep Backspace = Key(Qt::Key_Backspace);
+const TStep Delete = Key(Qt::Key_Delete);
+
+const TToldCase ToldCases[] = {
+    {"BackspaceOverAnEmoji", u"a😀b", 3, {Backspace}, {"remove at 1 \"😀\", caret 1", "caret, caret 1"}},
+    {"BackspaceOverAnAccentTakesTheAccent", u"ae\u0301", 3, {Backspace},
+     {"remove at 2 \"\u0301\", caret 2", "caret, caret 2"}},
+    {"DeleteOverAnAccentedLetter", u"ae\u0301b", 1, {Delete}, {"remove at 1 \"e\u0301\", caret 1"}},
+    {"DeleteOverAnEmojiWithItsSkinTone", u"a👍🏽b", 1, {Delete}, {"remove at 1 \"👍🏽\", caret 1"}},
+    {"UndoTyping", u"", 0, {Type(u"ab"), Undo}, {"remove at 0 \"ab\", caret 0", "caret, caret 0"}},
+    {"RedoTyping", u"", 0, {Type(u"ab"), Undo, Redo}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
+    {"RedoByCtrlY", u"", 0, {Type(u"ab"), Undo, Key(Qt::Key_Y, Ctrl)}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
+    {"UndoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo},
+     {"remove at 2 \"x\", caret 2", "insert at 2 \"ll\", caret 4"}},
+    {"RedoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo, Redo},
+     {"remove at 2 \"ll\", caret 2", "insert at 2 \"x\", caret 3", "caret, caret 3", "selection -1--1, caret 3"}},
+    {"UndoBackspaces", u"abc", 3, {Backspace, Backspace, Undo}, {"insert at 1 \"bc\", caret 3", "caret, caret 3"}},
+    {"UndoDeletingAnEmoji", u"a😀b", 1, {Delete, Undo}, {"insert at 1 \"😀\", caret 3"}},
+    {"UndoDeletingASelection", u"hello world", 6, {Key(Qt::Key_End, Shift), Delete, Undo},
+     {"insert at 6 \"world\", caret 11"}},
+    {"NothingToUndo", u"abc", 1, {Undo}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TFieldToldCase, ::testing::ValuesIn(ToldCases), TestSupport::CaseName);
 
 TEST_F(TFieldEvents, RandomSequencesTellAsQtsLineEdit)
 {

@@ -83,7 +83,8 @@ bool OutOfItsText(const QLineEdit& edit)
 TStep Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     return {KeyName(key, modifiers), nullptr,
-            [=](QWidget& field, int) { QTest::keyClick(&field, key, modifiers); }, std::nullopt, std::nullopt};
+            [=](QWidget& field, int) { QTest::keyClick(&field, key, modifiers); }, std::nullopt, std::nullopt,
+            QKeyCombination(modifiers, key)};
 }
 
 TStep Type(std::u16string_view typed)
@@ -183,14 +184,14 @@ TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, con
         return {"the windows did not come up", false};
     pair.SetText(text, cursor);
     std::vector<std::string> done{"from \"" + text.toStdString() + "\" caret " + std::to_string(cursor)};
-    bool afterStep = false;
+    const TStep* last = nullptr;
     const auto differs = [&]() -> std::optional<std::string> {
         const TFieldState expected = pair.OracleState();
         const TFieldState actual = pair.FieldState();
         if (expected != actual)
             return "after " + Listed(done) + "\n  Qt's line edit: " + Describe(expected) + "\n  the field:      " +
                    Describe(actual);
-        if (const std::optional<std::string> other = check ? check(pair, afterStep) : std::nullopt)
+        if (const std::optional<std::string> other = check ? check(pair, last) : std::nullopt)
             return "after " + Listed(done) + "\n" + *other;
         return std::nullopt;
     };
@@ -199,7 +200,7 @@ TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, con
     while (const std::optional<TStep> drawn = next(pair)) {
         const TStep& step = *drawn;
         done.push_back(step.Name);
-        afterStep = true;
+        last = &step;
         pair.SetClipboards(step.Clipboard, step.Primary);
         if (step.Events) {
             const int x = step.Where ? step.Where(pair) : 0;

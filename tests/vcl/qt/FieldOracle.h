@@ -35,6 +35,16 @@
 //   offered as the primary selection, the next typing mangled), where the
 //   field leaves none. A sequence that brings the oracle to either ends at
 //   that step, and the random run counts how often.
+//
+// Two more are in what the field tells assistive technology, where Qt's line
+// edit leaves a screen reader's copy of the text wrong; the events test
+// compares them as they are bound to differ (EditEventsTest.cpp):
+// - Undo and redo tell of the text they take out and put back: Qt's line
+//   edit tells of the caret and the selection only, and a screen reader goes
+//   on reading the text from before the undo.
+// - What Backspace or Delete takes is told in one event, whole characters:
+//   Qt's line edit tells of each code unit alone, an emoji as two halves
+//   that are no characters at all, a letter and its accent as two removes.
 
 #include "tests/support/CaseName.h"
 #include "vcl/qt/edit/EditWidget.h"
@@ -232,6 +242,8 @@ struct TStep {
     std::function<void(QWidget&, int x)> Events;
     std::optional<QString> Clipboard;
     std::optional<QString> Primary;
+    // The key a key step presses, for a check that tells one key from another.
+    std::optional<QKeyCombination> Pressed = std::nullopt;
 };
 
 TStep Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -274,9 +286,9 @@ struct TOutcome {
 // The next step of a sequence, drawn from the oracle's state; none at its end.
 using TNextStep = std::function<std::optional<TStep>(const TFieldPair&)>;
 // What else a test holds against the oracle: run once the text is set
-// (`afterStep` false) and again after every step, it names how the fields
+// (`step` null) and again after every step, it names how the fields
 // differ, if they do.
-using TCheck = std::function<std::optional<std::string>(const TFieldPair&, bool afterStep)>;
+using TCheck = std::function<std::optional<std::string>(const TFieldPair&, const TStep* step)>;
 
 // Each step to both fields, the states compared after each, and `check`
 // with them.

@@ -6,11 +6,16 @@
 //   whenever one goes: typed over, deleted, collapsed by a key or a click,
 //   dropped by an undo.
 // - A caret event where the caret moved and nothing is selected after.
-// - The text taken out and put in, as Qt's line edit takes it: a selection
-//   removed whole, Backspace and Delete a code unit at a time, an insertion
-//   even of nothing where a paste of nothing replaces a selection, and a
-//   whole new text as one update. Undo and redo tell of the caret and the
-//   selection only, as there.
+// - The text taken out and put in, before the caret and the selection: a
+//   selection removed whole, an insertion even of nothing where a paste of
+//   nothing replaces a selection, and a whole new text as one update.
+// Where Qt's line edit would leave a screen reader's copy of the text wrong
+// or broken, the field tells more:
+// - What Backspace or Delete took, in one event, whole characters: Qt's
+//   line edit tells of each code unit alone, half an emoji at a time.
+// - What undo and redo took out and put back, where Qt's line edit tells
+//   of the caret and the selection only and the reader goes on reading the
+//   text as it was.
 
 #include "vcl/qt/edit/EditWidget.h"
 #include "vcl/qt/edit/ToInt.h"
@@ -41,24 +46,25 @@ void TEditWidget::TellChange(const TLineChange& change)
     const bool active = QAccessible::isActive();
     if (active) {
         const QString& removed = change.Removed;
-        switch (change.Cause) {
-        case TLineCause::Inserted: {
-            if (!removed.isEmpty())
-                SendRemoved(this, change.Start, removed);
+        const auto inserted = [&] {
             QAccessibleTextInsertEvent event(this, ToInt(change.Start), change.Inserted);
             Send(event);
+        };
+        switch (change.Cause) {
+        case TLineCause::Inserted:
+            if (!removed.isEmpty())
+                SendRemoved(this, change.Start, removed);
+            inserted();
             break;
-        }
         case TLineCause::Removed: SendRemoved(this, change.Start, removed); break;
-        case TLineCause::Backspaced:
-            for (qsizetype i = removed.size(); i-- > 0;)
-                SendRemoved(this, change.Start + i, removed.mid(i, 1));
-            break;
-        case TLineCause::Deleted:
-            for (qsizetype i = 0; i < removed.size(); ++i)
-                SendRemoved(this, change.Start, removed.mid(i, 1));
-            break;
         case TLineCause::Undone:
+            // One stretch changed, told as a selection typed over is: what
+            // went, then what came back.
+            if (!removed.isEmpty())
+                SendRemoved(this, change.Start, removed);
+            if (!change.Inserted.isEmpty())
+                inserted();
+            break;
         case TLineCause::NewText: break;
         }
     }

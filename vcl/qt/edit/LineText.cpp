@@ -114,8 +114,7 @@ std::optional<TLineChange> TLineText::Remove(qsizetype from, qsizetype to, bool 
 {
     if (to <= from)
         return std::nullopt;
-    TLineChange change{from, Text_.mid(from, to - from), QString(),
-                       backwards ? TLineCause::Backspaced : TLineCause::Deleted};
+    TLineChange change{from, Text_.mid(from, to - from), QString(), TLineCause::Removed};
     if (backwards)
         History_.Backspaced(from, change.Removed);
     else

@@ -17,11 +17,9 @@ namespace Vcl {
 // What made a change. Assistive technology is told of each kind in its own
 // steps, those Qt's line edit tells it in.
 enum class TLineCause {
-    Inserted,     // text put in place of the selection or of a stretch, even none
-    Removed,      // a selection or a stretch taken out, nothing put in
-    Backspaced,   // the code point before the caret, taken by Backspace
-    Deleted,      // the character after the caret, taken by Delete
-    Undone,       // by undo or redo
+    Inserted,   // text put in place of the selection or of a stretch, even none
+    Removed,    // a selection, a stretch, or what Backspace or Delete took; nothing put in
+    Undone,     // by undo or redo
     // A whole new text the program put in, rather than an edit: whoever
     // shows it starts showing it from its beginning.
     NewText,
