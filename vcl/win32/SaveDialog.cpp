@@ -57,8 +57,39 @@ TSaveFileRequest SaveFileRequest(const TSaveDialogRequest& request)
     return result;
 }
 
+namespace {
+
+// comdlg32 is loaded when the dialog is first asked for, not with the
+// program: it brings the shell and the print spooler with it (under Wine
+// the printing system's libraries too), some 4 MiB and a part of every
+// start that most runs never use. From the system folder only.
+struct TDialogLibrary {
+    decltype(&GetSaveFileNameW) GetSaveFileName = nullptr;
+    decltype(&CommDlgExtendedError) ExtendedError = nullptr;
+};
+
+const TDialogLibrary& DialogLibrary()
+{
+    static const TDialogLibrary library = [] {
+        TDialogLibrary loaded;
+        if (const HMODULE module = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            loaded.GetSaveFileName =
+                reinterpret_cast<decltype(&GetSaveFileNameW)>(GetProcAddress(module, "GetSaveFileNameW"));
+            loaded.ExtendedError =
+                reinterpret_cast<decltype(&CommDlgExtendedError)>(GetProcAddress(module, "CommDlgExtendedError"));
+        }
+        return loaded;
+    }();
+    if (!library.GetSaveFileName || !library.ExtendedError)
+        throw Exception("the save dialog is not available: comdlg32.dll cannot be loaded");
+    return library;
+}
+
+} // namespace
+
 std::optional<TSaveDialogResult> ExecuteSystemSaveDialog(const TSaveDialogRequest& request)
 {
+    const TDialogLibrary& library = DialogLibrary();
     const TSaveFileRequest asked = SaveFileRequest(request);
     std::vector<wchar_t> file(FileNameRoom, L'\0');
     asked.FileName.copy(file.data(), std::min(asked.FileName.size(), file.size() - 1));
@@ -73,8 +104,8 @@ std::optional<TSaveDialogResult> ExecuteSystemSaveDialog(const TSaveDialogReques
     dialog.lpstrTitle = asked.Title.empty() ? nullptr : asked.Title.c_str();
     dialog.lpstrDefExt = asked.DefaultExt.empty() ? nullptr : asked.DefaultExt.c_str();
     dialog.Flags = asked.Flags;
-    if (!GetSaveFileNameW(&dialog)) {
-        if (const DWORD error = CommDlgExtendedError(); error != 0)
+    if (!library.GetSaveFileName(&dialog)) {
+        if (const DWORD error = library.ExtendedError(); error != 0)
             throw Exception("the save dialog failed (error " + std::to_string(error) + ")");
         return std::nullopt;
     }

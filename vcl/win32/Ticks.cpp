@@ -80,10 +80,15 @@ void TTicks::TickDue()
     for (const auto& [id, timer] : Timers_)
         if (timer.Next <= now + Slack)
             due.push_back(id);
+    bool ticked = false;
     for (const TId id : due)
-        if (const auto timer = Timers_.find(id); timer != Timers_.end() && timer->second.Next <= now + Slack)
-            Tick(id, now);
-    Arm();
+        if (const auto timer = Timers_.find(id); timer != Timers_.end() && timer->second.Next <= now + Slack) {
+            Tick(id, now, false);
+            ticked = true;
+        }
+    // Each tick armed the waitable timer already.
+    if (!ticked)
+        Arm();
 }
 
 bool TTicks::ServedElsewhere(const MSG& message) const
@@ -98,18 +103,29 @@ void TTicks::Fallback(TId id)
         return;
     const TClock::time_point now = TClock::now();
     if (timer->second.Next <= now + Early(timer->second.Interval))
-        Tick(id, now);
+        Tick(id, now, true);
 }
 
 // The client may end this timer (or every timer) from its tick, so nothing
 // of it is touched after that.
-void TTicks::Tick(TId id, TClock::time_point now)
+//
+// While the waitable timer serves the ticks, the WM_TIMER of the same
+// interval would wake the loop once a tick only to be dropped; so each tick
+// the program's own loop gives puts that message off to half an interval
+// after the next tick. It comes only when another loop holds the thread,
+// and from then on at the interval, for as long as that loop lasts.
+void TTicks::Tick(TId id, TClock::time_point now, bool fromMessage)
 {
     TTimer& timer = Timers_.at(id);
     timer.Next += timer.Interval;
     if (timer.Next <= now)
         timer.Next = now + timer.Interval;
     TTimerClient* client = timer.Client;
+    if (Window_ && Waitable_) {
+        const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(timer.Interval).count();
+        const auto wait = fromMessage ? interval : interval + interval / 2;
+        SetTimer(Window_, id, static_cast<UINT>(std::clamp<long long>(wait, 1, USER_TIMER_MAXIMUM)), nullptr);
+    }
     Arm();
     client->Tick();
 }

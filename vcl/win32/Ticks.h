@@ -8,8 +8,11 @@
 //   makes 30 ms into 31.25.
 // - In any other message loop (a message box, a menu, a dialog, moving or
 //   sizing the window: the system runs those loops, and they know nothing of
-//   the waitable timer), a SetTimer timer of the same interval, whose
-//   WM_TIMER they deliver. The program's own loop drops those messages.
+//   the waitable timer), a SetTimer timer, whose WM_TIMER they deliver.
+//   Each tick of the program's own loop puts it off to half an interval
+//   after the next tick, so that it comes only once another loop holds the
+//   thread, and then at the interval; the program's own loop drops any that
+//   still reach it.
 //
 // Both serve the same schedule: a tick is due every interval from its start,
 // and each one is given once, by whichever comes for it first; after a delay
@@ -57,7 +60,8 @@ private:
     };
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Fallback(TId id);
-    void Tick(TId id, TClock::time_point now);
+    // fromMessage: given by a WM_TIMER, in a loop that is not the program's own.
+    void Tick(TId id, TClock::time_point now, bool fromMessage);
     void Arm();
 
     std::map<TId, TTimer> Timers_;

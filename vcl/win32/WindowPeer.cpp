@@ -10,14 +10,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <unordered_map>
 
 namespace Vcl {
 
 namespace {
 
-// The property that ties one of the layer's windows to its holder.
-constexpr const wchar_t* HolderProperty = L"Vcl.WindowHolder";
 constexpr const wchar_t* ParkingClass = L"VclParking";
+
+// Which holder each of the layer's windows belongs to. Every message the
+// loop delivers asks it, and so does every message a control receives: kept
+// in the process, where a window property (and comctl32's subclassing, which
+// keeps its chain in one) is a request to Wine's server each time.
+std::unordered_map<HWND, TWindowHolder*>& Holders()
+{
+    static std::unordered_map<HWND, TWindowHolder*> holders;
+    return holders;
+}
 
 std::exception_ptr& Escaped()
 {
@@ -71,7 +80,10 @@ void TWindowHolder::Destroy()
 
 TWindowHolder* TWindowHolder::OfWindow(HWND window)
 {
-    return window ? static_cast<TWindowHolder*>(GetPropW(window, HolderProperty)) : nullptr;
+    if (!window)
+        return nullptr;
+    const auto holder = Holders().find(window);
+    return holder != Holders().end() ? holder->second : nullptr;
 }
 
 TWindowHolder* TWindowHolder::OfPeer(TControlPeer* peer) { return dynamic_cast<TWindowHolder*>(peer); }
@@ -102,9 +114,10 @@ UINT_PTR TWindowHolder::NewControlId()
 void TWindowHolder::Attach(HWND window, bool subclass)
 {
     Handle_ = window;
-    SetPropW(window, HolderProperty, this);
+    Holders()[window] = this;
     if (subclass)
-        Subclassed_ = SetWindowSubclass(window, &TWindowHolder::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        Original_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWindowHolder::SubclassProc)));
 }
 
 void TWindowHolder::Detach()
@@ -112,17 +125,22 @@ void TWindowHolder::Detach()
     if (!Handle_)
         return;
     ClearAccessibleTexts(Handle_);
-    if (Subclassed_)
-        RemoveWindowSubclass(Handle_, &TWindowHolder::SubclassProc, 0);
-    RemovePropW(Handle_, HolderProperty);
-    Subclassed_ = false;
+    // Put back only if nothing subclassed the window after us.
+    if (Original_ && GetWindowLongPtrW(Handle_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWindowHolder::SubclassProc))
+        SetWindowLongPtrW(Handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original_));
+    Original_ = nullptr;
+    Holders().erase(Handle_);
     Handle_ = nullptr;
 }
 
-LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR data)
+// The control's own procedure runs for everything but what the holder
+// answers; after WM_NCDESTROY the holder has let the window go.
+LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* holder = reinterpret_cast<TWindowHolder*>(data);
+    TWindowHolder* holder = OfWindow(window);
+    if (!holder || !holder->Original_)
+        return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC original = holder->Original_;
     switch (message) {
     case WM_CONTEXTMENU:
         // Asked for this window itself, not passed up from one inside it.
@@ -131,14 +149,13 @@ LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM w
             return 0;
         break;
     case WM_NCDESTROY: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         holder->Detach();
-        return result;
+        return CallWindowProcW(original, window, message, wParam, lParam);
     }
     default:
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 // A request from the keyboard (the Menu key, Shift+F10) has no point of its

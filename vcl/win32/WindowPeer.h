@@ -82,12 +82,12 @@ protected:
     static UINT_PTR NewControlId();
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     TControlClient& Client_;
     HWND Handle_ = nullptr;
-    bool Subclassed_ = false;
+    // The control's own procedure, for a subclassed window; null otherwise.
+    WNDPROC Original_ = nullptr;
     TWindowHolder* Parent_ = nullptr;
     std::vector<TWindowHolder*> Children_;
     std::optional<TRect> Bounds_;

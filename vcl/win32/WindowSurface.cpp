@@ -129,7 +129,16 @@ void TWindowSurface::Present()
     PresentPosted_ = false;
     if (Batch_.IsEmpty())
         return;
-    InvalidateRgn(Window_, Batch_.Handle(), FALSE);
+    // Straight onto the window, as a paint would copy it (the window's
+    // device context leaves out its controls and whatever covers it), rather
+    // than invalidated and painted from WM_PAINT: under Wine that costs four
+    // more requests to its server a batch, each scroll tick being one.
+    if (const HDC dc = GetDC(Window_)) {
+        Paint(dc, Batch_);
+        ReleaseDC(Window_, dc);
+    } else {
+        InvalidateRgn(Window_, Batch_.Handle(), FALSE);
+    }
     Batch_.Clear();
 }
 

@@ -10,8 +10,8 @@
 // message loop, the program's own or a modal one) reach the window together:
 // the first posts the window a message, and when that message comes, after
 // the handler that drew has returned, the whole batch is handed to the
-// window at once: its area (exactly the union of what it drew) is
-// invalidated, and the paint that follows copies it from the image.
+// window at once: its area (exactly the union of what it drew) is copied
+// from the image onto the window's device context.
 
 #include "vcl/core/Graphics.h"
 #include "vcl/win32/Region.h"
