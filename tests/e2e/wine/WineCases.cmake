@@ -14,6 +14,10 @@ if(NOT TARGET upcbars)
   return()
 endif()
 
+# A second prefix beside the window tests' (wine/, tests/wine/prefix): its desktop process holds
+# the prefix's one clipboard and is kept for the whole run, and the cases here fill and read that
+# clipboard one at a time, while the window tests, four at a time, put pictures on theirs. One
+# shared prefix would have those wait on every case, or race them for the clipboard.
 set(UPCBARS_WINE_DESKTOP_DIR ${CMAKE_BINARY_DIR}/wine-desktop CACHE INTERNAL
     "The Wine prefix and desktop of the Windows program's end-to-end and packaging tests")
 set(upcbars_wine_desktop ${CMAKE_CURRENT_LIST_DIR}/desktop)
