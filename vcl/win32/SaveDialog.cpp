@@ -2,6 +2,7 @@
 
 #include "vcl/components/Dialogs.h"
 #include "vcl/core/SysUtils.h"
+#include "vcl/win32/SystemLibrary.h"
 #include "vcl/win32/WideText.h"
 
 #include <commdlg.h>
@@ -73,10 +74,8 @@ const TDialogLibrary& DialogLibrary()
     static const TDialogLibrary library = [] {
         TDialogLibrary loaded;
         if (const HMODULE module = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-            loaded.GetSaveFileName =
-                reinterpret_cast<decltype(&GetSaveFileNameW)>(GetProcAddress(module, "GetSaveFileNameW"));
-            loaded.ExtendedError =
-                reinterpret_cast<decltype(&CommDlgExtendedError)>(GetProcAddress(module, "CommDlgExtendedError"));
+            loaded.GetSaveFileName = SystemFunction<decltype(GetSaveFileNameW)>(module, "GetSaveFileNameW");
+            loaded.ExtendedError = SystemFunction<decltype(CommDlgExtendedError)>(module, "CommDlgExtendedError");
         }
         return loaded;
     }();
