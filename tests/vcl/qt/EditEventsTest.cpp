@@ -15,7 +15,9 @@
 // - On an undo or a redo Qt's line edit tells nothing of the text; there the
 //   field's text events are left out of the comparison, and must instead
 //   come before its caret and selection events and turn the text it held
-//   before the step into the text it holds after.
+//   before the step into the text it holds after. Nor does it tell of a
+//   selection the undo brings back; the field's must be its last event and
+//   hold the selection it shows.
 //
 // Offscreen, Qt's platform never turns assistive technology on: the test
 // turns it on itself, as Qt's own tests do, and takes the events before
@@ -225,20 +227,42 @@ std::optional<std::string> TakeUndoText(std::vector<TTold>& events, QString text
     return std::nullopt;
 }
 
+// Where the field's telling of the selection an undo or a redo brought back
+// is wrong, how; it is taken out of `events`.
+std::optional<std::string> TakeRestoredSelection(std::vector<TTold>& events, const Vcl::TEditWidget& field)
+{
+    if (events.empty() || events.back().Type != QAccessible::TextSelectionChanged)
+        return "  the field did not tell of the selection the undo brought back:" + Listed(events);
+    const TTold& told = events.back();
+    if (told.Position != field.SelectionStart() || told.End != field.SelectionEnd() ||
+        told.Caret != field.CursorPosition())
+        return "  the field told of another selection than the one the undo brought back:" + Listed(events);
+    events.pop_back();
+    return std::nullopt;
+}
+
 // After the text is set, what it told is dropped; after each step, the two
 // fields' events of that step compared.
 TCheck SameEvents()
 {
     auto before = std::make_shared<QString>();
-    return [before](const TFieldPair& pair, const TStep* step) -> std::optional<std::string> {
+    auto selectedBefore = std::make_shared<bool>(false);
+    return [before, selectedBefore](const TFieldPair& pair, const TStep* step) -> std::optional<std::string> {
         const std::vector<TTold> expected = UnitRemovesJoined(Take(&pair.Oracle()));
         std::vector<TTold> actual = Take(&pair.Field());
         const QString text = std::exchange(*before, pair.Field().Text());
+        const bool wasSelected = std::exchange(*selectedBefore, pair.Field().HasSelection());
         if (!step)
             return std::nullopt;
         const bool qtToldText = std::any_of(expected.begin(), expected.end(), [](const TTold& told) { return told.IsText(); });
+        const bool qtToldSelection = std::any_of(expected.begin(), expected.end(), [](const TTold& told) {
+            return told.Type == QAccessible::TextSelectionChanged;
+        });
         if (IsUndoOrRedo(step) && !qtToldText)
             if (std::optional<std::string> wrong = TakeUndoText(actual, text, pair.Field().Text()))
+                return wrong;
+        if (IsUndoOrRedo(step) && !qtToldSelection && !wasSelected && pair.Field().HasSelection())
+            if (std::optional<std::string> wrong = TakeRestoredSelection(actual, pair.Field()))
                 return wrong;
         if (Described(expected) == Described(actual))
             return std::nullopt;
@@ -356,13 +380,13 @@ const TToldCase ToldCases[] = {
     {"RedoTyping", u"", 0, {Type(u"ab"), Undo, Redo}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
     {"RedoByCtrlY", u"", 0, {Type(u"ab"), Undo, Key(Qt::Key_Y, Ctrl)}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
     {"UndoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo},
-     {"remove at 2 \"x\", caret 2", "insert at 2 \"ll\", caret 4"}},
+     {"remove at 2 \"x\", caret 2", "insert at 2 \"ll\", caret 4", "selection 2-4, caret 4"}},
     {"RedoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo, Redo},
      {"remove at 2 \"ll\", caret 2", "insert at 2 \"x\", caret 3", "caret, caret 3", "selection -1--1, caret 3"}},
     {"UndoBackspaces", u"abc", 3, {Backspace, Backspace, Undo}, {"insert at 1 \"bc\", caret 3", "caret, caret 3"}},
     {"UndoDeletingAnEmoji", u"a😀b", 1, {Delete, Undo}, {"insert at 1 \"😀\", caret 3"}},
     {"UndoDeletingASelection", u"hello world", 6, {Key(Qt::Key_End, Shift), Delete, Undo},
-     {"insert at 6 \"world\", caret 11"}},
+     {"insert at 6 \"world\", caret 11", "selection 6-11, caret 11"}},
     {"NothingToUndo", u"abc", 1, {Undo}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TFieldToldCase, ::testing::ValuesIn(ToldCases), TestSupport::CaseName);

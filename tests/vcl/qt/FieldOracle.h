@@ -39,9 +39,10 @@
 // Two more are in what the field tells assistive technology, where Qt's line
 // edit leaves a screen reader's copy of the text wrong; the events test
 // compares them as they are bound to differ (EditEventsTest.cpp):
-// - Undo and redo tell of the text they take out and put back: Qt's line
-//   edit tells of the caret and the selection only, and a screen reader goes
-//   on reading the text from before the undo.
+// - Undo and redo tell of the text they take out and put back, and of the
+//   selection they bring back: Qt's line edit tells of the caret and of a
+//   selection that went only, and a screen reader goes on reading the text
+//   from before the undo, with nothing selected.
 // - What Backspace or Delete takes is told in one event, whole characters:
 //   Qt's line edit tells of each code unit alone, an emoji as two halves
 //   that are no characters at all, a letter and its accent as two removes.

@@ -13,9 +13,10 @@
 // or broken, the field tells more:
 // - What Backspace or Delete took, in one event, whole characters: Qt's
 //   line edit tells of each code unit alone, half an emoji at a time.
-// - What undo and redo took out and put back, where Qt's line edit tells
-//   of the caret and the selection only and the reader goes on reading the
-//   text as it was.
+// - What undo and redo took out and put back, and the selection they bring
+//   back, where Qt's line edit tells of the caret and of a selection that
+//   went only, and the reader goes on reading the text as it was, nothing
+//   selected.
 
 #include "vcl/qt/edit/EditWidget.h"
 #include "vcl/qt/edit/ToInt.h"
@@ -68,10 +69,11 @@ void TEditWidget::TellChange(const TLineChange& change)
         case TLineCause::NewText: break;
         }
     }
-    // Undo and redo move the caret before they drop the selection there was.
+    // Undo and redo move the caret before they drop the selection there was
+    // or bring one back.
     if (change.Cause == TLineCause::Undone) {
         TellCursor();
-        if (wasSelected)
+        if (wasSelected || HasSelection())
             TellSelection();
         return;
     }
