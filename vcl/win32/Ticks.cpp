@@ -3,6 +3,7 @@
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/WideText.h"
 #include "vcl/win32/WindowPeer.h"
+#include "vcl/win32/WindowSurface.h"
 
 #include <algorithm>
 #include <vector>
@@ -127,6 +128,7 @@ void TTicks::Tick(TId id, TClock::time_point now, bool fromMessage)
         SetTimer(Window_, id, static_cast<UINT>(std::clamp<long long>(wait, 1, USER_TIMER_MAXIMUM)), nullptr);
     }
     Arm();
+    TWindowSurface::THeldBatches held;
     client->Tick();
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Vcl {
 
@@ -44,6 +45,8 @@ TWindowSurface::TWindowSurface(HWND window, int scale) : Window_(window), Scale_
 
 TWindowSurface::~TWindowSurface()
 {
+    if (Held_)
+        std::erase(Held(), this);
     if (Original_)
         SelectObject(Memory_, Original_);
     if (Image_)
@@ -114,11 +117,32 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
     PostPresent();
 }
 
+std::vector<TWindowSurface*>& TWindowSurface::Held()
+{
+    static std::vector<TWindowSurface*> held;
+    return held;
+}
+
+TWindowSurface::THeldBatches::~THeldBatches()
+{
+    --Depth_;
+    // A present draws nothing of the layer's, so the list holds still.
+    for (TWindowSurface* surface : std::exchange(Held(), {})) {
+        surface->Held_ = false;
+        surface->Present();
+    }
+}
+
 // A queue too full to take the message leaves the window to be told at once.
 void TWindowSurface::PostPresent()
 {
-    if (PresentPosted_)
+    if (PresentPosted_ || Held_)
         return;
+    if (Depth_ > 0) {
+        Held().push_back(this);
+        Held_ = true;
+        return;
+    }
     PresentPosted_ = PostMessageW(Window_, PresentMessage, 0, 0) != FALSE;
     if (!PresentPosted_)
         Present();

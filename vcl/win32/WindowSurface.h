@@ -11,7 +11,9 @@
 // the first posts the window a message, and when that message comes, after
 // the handler that drew has returned, the whole batch is handed to the
 // window at once: its area (exactly the union of what it drew) is copied
-// from the image onto the window's device context.
+// from the image onto the window's device context. A timer's tick holds its
+// batches instead and hands them over as it returns: no message to post and
+// take back, each a request to Wine's server, on every tick.
 
 #include "vcl/core/Graphics.h"
 #include "vcl/win32/Region.h"
@@ -28,6 +30,18 @@ public:
     // The message the surface posts its window when a batch begins; the
     // window's procedure answers it with Present().
     static constexpr UINT PresentMessage = WM_APP + 1;
+
+    // While one lives, batches are held rather than posted for; each, as it
+    // ends, hands every batch held to its window (an inner one, a tick under
+    // a loop of the system's that the outer tick entered, shows its own at
+    // once).
+    class THeldBatches {
+    public:
+        THeldBatches() { ++Depth_; }
+        ~THeldBatches();
+        THeldBatches(const THeldBatches&) = delete;
+        THeldBatches& operator=(const THeldBatches&) = delete;
+    };
 
     TWindowSurface(HWND window, int scale);
     ~TWindowSurface() override;
@@ -70,6 +84,9 @@ private:
     void Reserve(const TRect& rect);
     void PostPresent();
 
+    static inline int Depth_ = 0;
+    static std::vector<TWindowSurface*>& Held();
+
     HWND Window_;
     int Scale_;
     int ClientWidth_ = 0;
@@ -89,6 +106,7 @@ private:
     // message is on its way.
     TRegion Batch_;
     bool PresentPosted_ = false;
+    bool Held_ = false;
 };
 
 } // namespace Vcl
