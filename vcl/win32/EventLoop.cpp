@@ -15,8 +15,11 @@ namespace {
 void Deliver(MSG& message)
 {
     const HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (form && IsFormWindow(form) && IsDialogMessageW(form, &message))
-        return;
+    if (form && IsFormWindow(form)) {
+        TTicks::TOwnDialogKeys own;
+        if (IsDialogMessageW(form, &message))
+            return;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }
@@ -32,6 +35,7 @@ void RunMessageLoop(const std::function<bool()>& done)
         const DWORD woken = MsgWaitForMultipleObjectsEx(count, &waitable, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_FAILED)
             throw Exception("the message loop cannot wait: " + SystemErrorText(GetLastError()));
+        ticks.OwnLoopResumed();
         if (count == 1 && woken == WAIT_OBJECT_0) {
             ticks.TickDue();
             RethrowEscapedException();

@@ -4,6 +4,7 @@
 #include "vcl/win32/Peers.h"
 #include "vcl/win32/Resources.h"
 #include "vcl/win32/SystemColors.h"
+#include "vcl/win32/Ticks.h"
 #include "vcl/win32/WideText.h"
 #include "vcl/win32/WindowPeer.h"
 #include "vcl/win32/WindowSurface.h"
@@ -239,6 +240,14 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         if (ContextMenu(window, lParam))
             return 0;
+        break;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERIDLE:
+        // The system's own loop holds the thread: a menu, moving or sizing
+        // the window, a message box or a dialog owned by it. (Its message
+        // filter tells too, but a loop need not call one.)
+        TTicks::Instance().ModalLoopEntered();
         break;
     case WM_SYSCOLORCHANGE:
         SetColor(Color_);

@@ -21,6 +21,17 @@ constexpr DWORD HighResolution = 0x00000002;   // CREATE_WAITABLE_TIMER_HIGH_RES
 // reaches the tick; that still counts as the tick.
 constexpr auto Slack = std::chrono::microseconds(500);
 
+// While the program's own loop ticks, the fallback WM_TIMER is put off this
+// many intervals ahead, and put off again once it comes within an interval
+// and a half of the next tick: one SetTimer every few ticks.
+constexpr int PutOffIntervals = 8;
+
+UINT Milliseconds(std::chrono::steady_clock::duration wait)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+    return static_cast<UINT>(std::clamp<long long>(ms, 1, USER_TIMER_MAXIMUM));
+}
+
 } // namespace
 
 TTicks& TTicks::Instance()
@@ -41,6 +52,8 @@ TTicks::TTicks()
     type.lpszClassName = TicksClass;
     RegisterClassExW(&type);
     Window_ = CreateWindowExW(0, TicksClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+    if (Waitable_ && Window_)
+        Filter_ = SetWindowsHookExW(WH_MSGFILTER, &TTicks::Filter, nullptr, GetCurrentThreadId());
 }
 
 TTicks::TId TTicks::Start(TTimerClient& client, int interval)
@@ -49,9 +62,12 @@ TTicks::TId TTicks::Start(TTimerClient& client, int interval)
         throw Exception("cannot make a timer: " + SystemErrorText(GetLastError()));
     const TId id = ++LastId_;
     const auto every = std::chrono::milliseconds(std::max(interval, 1));
-    Timers_[id] = TTimer{&client, every, TClock::now() + every};
-    if (Window_)
-        SetTimer(Window_, id, static_cast<UINT>(std::max(interval, 1)), nullptr);
+    const TClock::time_point now = TClock::now();
+    TTimer& timer = Timers_[id] = TTimer{&client, every, now + every, now, false};
+    if (Waitable_ && !Modal_)
+        PutOffFallback(id, timer, now);
+    else
+        FallbackAtInterval(id, timer);
     Arm();
     return id;
 }
@@ -87,14 +103,45 @@ void TTicks::TickDue()
             Tick(id, now, false);
             ticked = true;
         }
-    // Each tick armed the waitable timer already.
-    if (!ticked)
+    // Each tick armed the waitable timer already. Woken with no tick due
+    // (early, or for a tick another loop gave), it is set again from the
+    // schedule.
+    if (!ticked) {
+        Period_ = {};
         Arm();
+    }
 }
 
 bool TTicks::ServedElsewhere(const MSG& message) const
 {
     return Waitable_ && message.message == WM_TIMER && message.hwnd == Window_ && Window_;
+}
+
+void TTicks::OwnLoopResumed() { Modal_ = false; }
+
+void TTicks::ModalLoopEntered()
+{
+    Modal_ = true;
+    for (auto& [id, timer] : Timers_)
+        FallbackAtInterval(id, timer);
+}
+
+void TTicks::PutOffFallback(TId id, TTimer& timer, TClock::time_point now)
+{
+    if (!Window_)
+        return;
+    const TClock::duration wait = timer.Interval * PutOffIntervals + timer.Interval / 2;
+    timer.Fallback = now + wait;
+    timer.FallbackEvery = false;
+    SetTimer(Window_, id, Milliseconds(wait), nullptr);
+}
+
+void TTicks::FallbackAtInterval(TId id, TTimer& timer)
+{
+    if (!Window_ || timer.FallbackEvery)
+        return;
+    timer.FallbackEvery = true;
+    SetTimer(Window_, id, Milliseconds(timer.Interval), nullptr);
 }
 
 void TTicks::Fallback(TId id)
@@ -110,11 +157,10 @@ void TTicks::Fallback(TId id)
 // The client may end this timer (or every timer) from its tick, so nothing
 // of it is touched after that.
 //
-// While the waitable timer serves the ticks, the WM_TIMER of the same
-// interval would wake the loop once a tick only to be dropped; so each tick
-// the program's own loop gives puts that message off to half an interval
-// after the next tick. It comes only when another loop holds the thread,
-// and from then on at the interval, for as long as that loop lasts.
+// A tick given by a WM_TIMER is one in another loop: the WM_TIMER comes at
+// the interval from then on, for as long as that loop lasts. A tick of the
+// program's own loop puts it off again when it comes at the interval or
+// would come before the next tick.
 void TTicks::Tick(TId id, TClock::time_point now, bool fromMessage)
 {
     TTimer& timer = Timers_.at(id);
@@ -122,10 +168,11 @@ void TTicks::Tick(TId id, TClock::time_point now, bool fromMessage)
     if (timer.Next <= now)
         timer.Next = now + timer.Interval;
     TTimerClient* client = timer.Client;
-    if (Window_ && Waitable_) {
-        const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(timer.Interval).count();
-        const auto wait = fromMessage ? interval : interval + interval / 2;
-        SetTimer(Window_, id, static_cast<UINT>(std::clamp<long long>(wait, 1, USER_TIMER_MAXIMUM)), nullptr);
+    if (Waitable_) {
+        if (fromMessage)
+            FallbackAtInterval(id, timer);
+        else if (timer.FallbackEvery || timer.Fallback < timer.Next + timer.Interval + timer.Interval / 2)
+            PutOffFallback(id, timer, now);
     }
     Arm();
     TWindowSurface::THeldBatches held;
@@ -137,18 +184,43 @@ void TTicks::Arm()
     if (!Waitable_)
         return;
     if (Timers_.empty()) {
+        Period_ = {};
         CancelWaitableTimer(Waitable_);
         return;
     }
     TClock::time_point next = TClock::time_point::max();
     for (const auto& entry : Timers_)
         next = std::min(next, entry.second.Next);
+    // One timer keeping to its schedule: the periodic timer already comes
+    // for its next tick.
+    const TClock::duration interval = Timers_.begin()->second.Interval;
+    const bool periodic = Timers_.size() == 1;
+    if (periodic && Period_ == interval && next >= PeriodicStart_ && (next - PeriodicStart_) % Period_ == TClock::duration::zero())
+        return;
     // A relative time, in units of 100 ns and negative; never zero, which
     // the system would take for an absolute time.
     const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(next - TClock::now());
     LARGE_INTEGER due;
     due.QuadPart = -std::max<long long>(wait.count() / 100, 1);
-    SetWaitableTimer(Waitable_, &due, 0, nullptr, nullptr, FALSE);
+    const LONG period = periodic ? static_cast<LONG>(Milliseconds(interval)) : 0;
+    if (!SetWaitableTimer(Waitable_, &due, period, nullptr, nullptr, FALSE) || !periodic) {
+        Period_ = {};
+        return;
+    }
+    PeriodicStart_ = next;
+    Period_ = interval;
+}
+
+LRESULT CALLBACK TTicks::Filter(int code, WPARAM wParam, LPARAM lParam)
+{
+    TTicks& ticks = Instance();
+    if (code >= 0) {
+        if (ticks.OwnFilterCall_)
+            ticks.OwnFilterCall_ = false;
+        else
+            ticks.ModalLoopEntered();
+    }
+    return CallNextHookEx(ticks.Filter_, code, wParam, lParam);
 }
 
 LRESULT CALLBACK TTicks::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
