@@ -6,6 +6,10 @@
 #include "tests/support/LayoutText.h"
 
 #include "vcl/components/FormResource.h"
+#include "vcl/win32/SystemLibrary.h"
+#include "vcl/win32/WideText.h"
+
+#include <oleacc.h>
 
 #include <map>
 #include <string>
@@ -159,3 +163,50 @@ TEST_F(TForm1Test, ShrinkingForgetsWhatTheWindowNoLongerCovers)
 }
 
 } // namespace
+
+namespace {
+
+// What a screen reader reads as a control's name: the system's accessible
+// object of its window, asked for as assistive technology asks for it.
+std::string AccessibleNameOf(HWND window)
+{
+    const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    const auto objectFromWindow =
+        Vcl::SystemFunction<decltype(AccessibleObjectFromWindow)>(oleacc, "AccessibleObjectFromWindow");
+    if (!objectFromWindow)
+        return "(no oleacc)";
+    IAccessible* object = nullptr;
+    if (FAILED(objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                reinterpret_cast<void**>(&object))) || !object)
+        return "(no object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT asked = object->get_accName(self, &name);
+    object->Release();
+    std::string text = SUCCEEDED(asked) && name ? Vcl::Utf8Text(name) : "(no name)";
+    SysFreeString(name);
+    return text;
+}
+
+} // namespace
+
+// The accessibility library is loaded only once assistive technology asks
+// for a window's object; asked, every window's names go to the system's
+// annotation service before the question is answered. Where the service
+// keeps them (Windows: Wine's takes none), the first object a screen reader
+// gets already has the layout's names.
+TEST_F(TForm1Test, AccessibleNamesGoToTheSystemOnceAScreenReaderAsks)
+{
+    ShowActive();
+    EXPECT_EQ(GetModuleHandleW(L"oleacc.dll"), nullptr) << "loaded before anything asked";
+    const HWND digits = Window(*Form->Edit2);
+    SendMessageW(digits, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    EXPECT_NE(GetModuleHandleW(L"oleacc.dll"), nullptr) << "asked, nothing went to the annotation service";
+    if (GetPropW(Window(*Form->Edit1), L"Vcl.Annotated")) {
+        EXPECT_EQ(AccessibleNameOf(digits), "Digits");
+        EXPECT_EQ(AccessibleNameOf(Window(*Form->Edit1)), "Width pattern");
+    }
+}

@@ -249,6 +249,9 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         // filter tells too, but a loop need not call one.)
         TTicks::Instance().ModalLoopEntered();
         break;
+    case WM_GETOBJECT:
+        TWindowHolder::AccessibilityAsked();
+        break;
     case WM_SYSCOLORCHANGE:
         SetColor(Color_);
         break;

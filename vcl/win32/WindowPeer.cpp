@@ -124,7 +124,8 @@ void TWindowHolder::Detach()
 {
     if (!Handle_)
         return;
-    ClearAccessibleTexts(Handle_);
+    if (Annotating_)
+        ClearAccessibleTexts(Handle_);
     // Put back only if nothing subclassed the window after us.
     if (Original_ && GetWindowLongPtrW(Handle_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWindowHolder::SubclassProc))
         SetWindowLongPtrW(Handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original_));
@@ -147,6 +148,9 @@ LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM w
         if (reinterpret_cast<HWND>(wParam) == window &&
             Guarded([&] { return LRESULT(holder->ContextMenu(window, lParam)); }))
             return 0;
+        break;
+    case WM_GETOBJECT:
+        AccessibilityAsked();
         break;
     case WM_NCDESTROY: {
         holder->Detach();
@@ -266,15 +270,34 @@ void TWindowHolder::SetTabOrder(std::span<TControlPeer* const> children)
 void TWindowHolder::SetAccessibleName(std::string_view name)
 {
     AccessibleName_ = name;
-    if (Handle_)
+    if (Handle_ && Annotating_)
         SetAccessibleText(Handle_, TAccessibleText::atName, name);
 }
 
 void TWindowHolder::SetAccessibleDescription(std::string_view description)
 {
     AccessibleDescription_ = description;
-    if (Handle_)
+    if (Handle_ && Annotating_)
         SetAccessibleText(Handle_, TAccessibleText::atDescription, description);
+}
+
+void TWindowHolder::AccessibilityAsked()
+{
+    if (Annotating_)
+        return;
+    Annotating_ = true;
+    for (const auto& [window, holder] : Holders())
+        holder->Annotate();
+}
+
+void TWindowHolder::Annotate()
+{
+    if (!Handle_)
+        return;
+    if (!AccessibleName_.empty())
+        SetAccessibleText(Handle_, TAccessibleText::atName, AccessibleName_);
+    if (!AccessibleDescription_.empty())
+        SetAccessibleText(Handle_, TAccessibleText::atDescription, AccessibleDescription_);
 }
 
 } // namespace Vcl

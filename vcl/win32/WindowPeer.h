@@ -43,6 +43,13 @@ public:
     void SetTabOrder(std::span<TControlPeer* const> children);
     void SetAccessibleName(std::string_view name);
     void SetAccessibleDescription(std::string_view description);
+    // Assistive technology asked one of the layer's windows for its object
+    // (WM_GETOBJECT): from now on every window carries its accessible name
+    // and description. Until then they are only kept, so that COM and the
+    // accessibility library are loaded only for a program that a screen
+    // reader reads. Called before the message is answered, so that the
+    // first object made already finds them.
+    static void AccessibilityAsked();
 
     // Device pixels per layout pixel of the top-level window the control
     // stands in (1 while it has none).
@@ -83,7 +90,9 @@ protected:
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Annotate();
 
+    static inline bool Annotating_ = false;
     TControlClient& Client_;
     HWND Handle_ = nullptr;
     // The control's own procedure, for a subclassed window; null otherwise.
