@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <new>
-#include <system_error>
 
 namespace Vcl {
 
@@ -94,34 +92,6 @@ std::string SuffixOf(const std::string& fileName)
     throw EFCreateError("Cannot save \"" + fileName + "\": " + reason);
 }
 
-// A picture replaces a file, or takes a new name; a named pipe, a device or a
-// socket under that name is left alone. Written beside it and renamed over it,
-// the picture would take the place of the pipe or, through a symbolic link,
-// of /dev/null, and anything that opened such a file to write or to look
-// into it could wait on it for good: so it is told by its status alone,
-// without opening it (a link is followed to what it names). A folder is left
-// to the platform part, which refuses it in its own words; so is a name whose
-// status cannot be read.
-std::string WhyNotReplaceable(const std::string& fileName)
-{
-    // The names come as UTF-8 on every platform.
-    const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
-    std::error_code error;
-    switch (std::filesystem::status(path, error).type()) {
-    case std::filesystem::file_type::fifo:
-        return "it is a named pipe, not a file";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return "it is a device, not a file";
-    case std::filesystem::file_type::socket:
-        return "it is a socket, not a file";
-    case std::filesystem::file_type::unknown:
-        return "it is not a regular file";
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 TPicture::TPicture(const TRect& area, int scale, const TDraw& draw)
@@ -151,7 +121,7 @@ void TPicture::SaveToFile(const std::string& fileName) const
                               (suffix.empty() ? std::string("the name has no suffix")
                                               : "unknown picture format \"." + suffix + "\"") +
                               "; use .png or .svg");
-    if (const std::string reason = WhyNotReplaceable(fileName); !reason.empty())
+    if (const std::string reason = Platform().WhyNotReplaceable(fileName); !reason.empty())
         CannotWrite(fileName, reason);
     if (const std::string reason = Platform().WriteFileReplacing(fileName, *data); !reason.empty())
         CannotWrite(fileName, reason);

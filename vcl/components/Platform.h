@@ -233,6 +233,10 @@ public:
     // Writes `data` to `fileName`, replacing a file only once the new one is
     // complete. The reason it failed, or empty.
     virtual std::string WriteFileReplacing(const std::string& fileName, std::string_view data) = 0;
+    // Why what stands under `fileName` is no file for a picture to replace
+    // (a named pipe, a device, a socket; told by its status alone, without
+    // opening it), or empty: a file, a folder, nothing at all.
+    virtual std::string WhyNotReplaceable(const std::string& fileName) = 0;
 };
 
 // The platform part the program is linked with.

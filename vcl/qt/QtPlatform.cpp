@@ -3,6 +3,7 @@
 
 #include "vcl/components/Pictures.h"
 #include "vcl/components/Platform.h"
+#include "vcl/components/SpecialFiles.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/SaveDialog.h"
@@ -156,6 +157,7 @@ public:
 
     // Written beside the old file under another name and renamed over it only
     // once complete: until then the old one stays as it was.
+    std::string WhyNotReplaceable(const std::string& fileName) override { return SpecialFileReason(fileName); }
     std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
     {
         QSaveFile file(ToQString(fileName));

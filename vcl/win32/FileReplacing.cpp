@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace Vcl {
 
 namespace {
@@ -72,6 +74,24 @@ std::string WriteFileReplacing(const std::string& fileName, std::string_view dat
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(GetLastError());
     return {};
+}
+
+std::string WhyNotReplaceable(const std::string& fileName)
+{
+    struct _stat64 status {};
+    if (_wstat64(WideText(fileName).c_str(), &status) != 0)
+        return {};
+    switch (status.st_mode & _S_IFMT) {
+    case _S_IFREG:
+    case _S_IFDIR:
+        return {};
+    case _S_IFIFO:
+        return "it is a named pipe, not a file";
+    case _S_IFCHR:
+        return "it is a device, not a file";
+    default:
+        return "it is not a regular file";
+    }
 }
 
 } // namespace Vcl

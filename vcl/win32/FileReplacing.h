@@ -10,5 +10,9 @@ namespace Vcl {
 
 // The reason it failed, in the system's words, or empty.
 std::string WriteFileReplacing(const std::string& fileName, std::string_view data);
+// Why what stands under the name is no file to replace (a named pipe, a
+// device such as NUL or CON), or empty; told by its status alone, as the C
+// runtime reads it, without opening it.
+std::string WhyNotReplaceable(const std::string& fileName);
 
 } // namespace Vcl

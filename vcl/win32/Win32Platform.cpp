@@ -95,6 +95,7 @@ public:
     {
         return Vcl::WriteFileReplacing(fileName, data);
     }
+    std::string WhyNotReplaceable(const std::string& fileName) override { return Vcl::WhyNotReplaceable(fileName); }
 
 private:
     bool Connected_ = false;

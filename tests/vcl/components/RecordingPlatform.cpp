@@ -1,6 +1,7 @@
 #include "tests/vcl/components/RecordingPlatform.h"
 
 #include "vcl/components/Pictures.h"
+#include "vcl/components/SpecialFiles.h"
 
 #include <stdexcept>
 
@@ -287,6 +288,8 @@ std::string TRecordingPlatform::EncodePng(const Vcl::TPixelImage& image)
     LastEncoded = image;
     return "png " + std::to_string(image.Width) + "x" + std::to_string(image.Height);
 }
+
+std::string TRecordingPlatform::WhyNotReplaceable(const std::string& fileName) { return Vcl::SpecialFileReason(fileName); }
 
 std::string TRecordingPlatform::WriteFileReplacing(const std::string& fileName, std::string_view data)
 {

@@ -75,6 +75,8 @@ public:
     Vcl::TColor ColorToRGB(Vcl::TColor color) const override;
     std::string EncodePng(const Vcl::TPixelImage& image) override;
     std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override;
+    // The Qt platform part's answer, what stands under the name deciding.
+    std::string WhyNotReplaceable(const std::string& fileName) override;
 
     // Used by the peers.
     TPeerRecord& Add(const std::string& kind);
