@@ -6,9 +6,10 @@
 namespace Vcl {
 
 // Written beside such a name and renamed over it, the picture would take the
-// place of the pipe or, through a symbolic link, of /dev/null, and anything that opened such a file to write or to look
-// into it could wait on it for good: so it is told by its status alone,
-// without opening it (a link is followed to what it names). A folder is left
+// place of the pipe or, through a symbolic link, of /dev/null, and anything
+// that opened such a file to write or to look into it could wait on it for
+// good: so it is told by its status alone, without opening it (a link is
+// followed to what it names). A folder is left
 // to the platform part, which refuses it in its own words; so is a name whose
 // status cannot be read.
 std::string SpecialFileReason(const std::string& fileName)

@@ -155,9 +155,9 @@ public:
         return bytes.toStdString();
     }
 
+    std::string WhyNotReplaceable(const std::string& fileName) override { return SpecialFileReason(fileName); }
     // Written beside the old file under another name and renamed over it only
     // once complete: until then the old one stays as it was.
-    std::string WhyNotReplaceable(const std::string& fileName) override { return SpecialFileReason(fileName); }
     std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
     {
         QSaveFile file(ToQString(fileName));

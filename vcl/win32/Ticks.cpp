@@ -195,7 +195,8 @@ void TTicks::Arm()
     // for its next tick.
     const TClock::duration interval = Timers_.begin()->second.Interval;
     const bool periodic = Timers_.size() == 1;
-    if (periodic && Period_ == interval && next >= PeriodicStart_ && (next - PeriodicStart_) % Period_ == TClock::duration::zero())
+    if (periodic && Period_ == interval && next >= PeriodicStart_ &&
+        (next - PeriodicStart_) % Period_ == TClock::duration::zero())
         return;
     // A relative time, in units of 100 ns and negative; never zero, which
     // the system would take for an absolute time.

@@ -127,7 +127,8 @@ void TWindowHolder::Detach()
     if (Annotating_)
         ClearAccessibleTexts(Handle_);
     // Put back only if nothing subclassed the window after us.
-    if (Original_ && GetWindowLongPtrW(Handle_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWindowHolder::SubclassProc))
+    const auto ours = reinterpret_cast<LONG_PTR>(&TWindowHolder::SubclassProc);
+    if (Original_ && GetWindowLongPtrW(Handle_, GWLP_WNDPROC) == ours)
         SetWindowLongPtrW(Handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original_));
     Original_ = nullptr;
     Holders().erase(Handle_);
