@@ -9,7 +9,7 @@ upcbars_platform(win32
               "objbase\\.h" "objidl\\.h" "knownfolders\\.h" "uxtheme\\.h" "dwmapi\\.h" "uuids?\\.h"
   # Each test program under Wine, in one prefix of the build tree.
   RUNNER tests/wine/WineTests.cmake
-  TESTS tests/win32
+  TESTS tests/win32 tests/wine
   E2E tests/e2e/wine/WineCases.cmake
   BENCHMARKS bench/win32
   PACKAGES packaging/windows
