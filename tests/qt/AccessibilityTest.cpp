@@ -3,7 +3,7 @@
 // mouse: Space, Return or the keypad's Enter on the focused button presses
 // it, Return in a field does nothing.
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/surface/CanvasWindow.h"
 #include "tests/support/CaseName.h"
