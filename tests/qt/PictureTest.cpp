@@ -5,6 +5,7 @@
 // platform: tests/app/PictureTest.cpp.
 
 #include "tests/qt/AppTest.h"
+#include "barcode/Renderer.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/SaveDialog.h"
 #include "tests/support/CaseName.h"
@@ -155,8 +156,8 @@ TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
     const Vcl::TPicture picture = Form->Picture();
     const QImage image = Decoded(picture.Png());
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(184, 200) * Scale());
-    for (int y : {0, 100, 199})
+    EXPECT_EQ(image.size(), QSize(InitialDrawing.back().End, Barcode::BandBottom - Barcode::BandTop) * Scale());
+    for (int y : {0, 100, Barcode::BandBottom - Barcode::BandTop - 1})
         EXPECT_EQ(ImageRuns(image, y, Scale()), InitialDrawing) << "row " << y;
     // Every device pixel of a canvas pixel alike: no smoothing at any scale.
     for (int y = 0; y < image.height(); ++y)
@@ -213,7 +214,7 @@ TEST_F(PictureTest, TheDialogIsQtsOwnWithBothFormats)
     AnswerSaveDialog({});
     Form->SavePictureAs1->Click();
     ASSERT_EQ(Dialogs.size(), 1u);
-    EXPECT_EQ(Dialogs[0].Title, QStringLiteral("Save picture as"));
+    EXPECT_EQ(Dialogs[0].Title.toStdString(), Form->SaveDialog1->Title());
     EXPECT_EQ(Dialogs[0].Filters, (QStringList{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")}));
     EXPECT_EQ(Dialogs[0].Filter, QStringLiteral("PNG picture (*.png)"));
     EXPECT_TRUE(Dialogs[0].QtsOwn);

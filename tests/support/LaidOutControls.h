@@ -25,9 +25,12 @@ struct TLaidOutControl {
     // What the control shows: a button's Caption, a field's Text.
     std::string Text;
     std::string AccessibleName;   // empty when the layout gives none
+    std::string AccessibleDescription;
     int FontHeight = 0;           // Font.Height: negative, a character height in pixels
     int TabOrder = 0;
     bool IsEdit() const { return ClassName == "TEdit"; }
+    // What a screen reader names it: its accessible name, else a button's caption.
+    const std::string& SpokenName() const { return AccessibleName.empty() && !IsEdit() ? Text : AccessibleName; }
     friend std::ostream& operator<<(std::ostream& os, const TLaidOutControl& control) { return os << control.Name; }
 };
 
@@ -76,6 +79,7 @@ inline std::vector<TLaidOutControl> LaidOutControls(std::string_view layout)
         control.Bounds = placed->second;
         control.Text = StringOf(child, child.ClassName == "TEdit" ? "Text" : "Caption");
         control.AccessibleName = StringOf(child, "AccessibleName");
+        control.AccessibleDescription = StringOf(child, "AccessibleDescription");
         control.FontHeight = IntegerOf(child, "Font.Height");
         control.TabOrder = IntegerOf(child, "TabOrder");
         controls.push_back(control);

@@ -7,6 +7,7 @@
 #include "tests/support/LaidOutControls.h"
 #include "tests/support/LayoutText.h"
 
+#include "barcode/Renderer.h"
 #include "vcl/components/FormResource.h"
 #include "vcl/win32/system/SystemLibrary.h"
 #include "vcl/win32/system/WideText.h"
@@ -91,17 +92,17 @@ TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)
     ShowActive();
     Click(*Form->Button1);
     Pump(100);
-    EXPECT_EQ(Row(200), InitialDrawing);
-    EXPECT_EQ(Row(399), InitialDrawing);
-    EXPECT_EQ(Row(199), (std::vector<TRun>{{0, 600, Undrawn}}));
-    EXPECT_EQ(Row(400), (std::vector<TRun>{{0, 600, Undrawn}}));
+    EXPECT_EQ(Row(Barcode::BandTop), InitialDrawing);
+    EXPECT_EQ(Row(Barcode::BandBottom - 1), InitialDrawing);
+    EXPECT_EQ(Row(Barcode::BandTop - 1), (std::vector<TRun>{{0, 600, Undrawn}}));
+    EXPECT_EQ(Row(Barcode::BandBottom), (std::vector<TRun>{{0, 600, Undrawn}}));
 
     // On the screen the undrawn part is the window's background.
     const Vcl::TColor face = GetSysColor(COLOR_BTNFACE);
     std::vector<TRun> onScreen = InitialDrawing;
     onScreen.back().Color = face;
     EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen);
-    EXPECT_EQ(TScreenShot(FormWindow()).Row(199, 600, Scale()), (std::vector<TRun>{{0, 600, face}}));
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(Barcode::BandTop - 1, 600, Scale()), (std::vector<TRun>{{0, 600, face}}));
 
     // A repaint of the whole window shows the drawing again, from the surface.
     RedrawWindow(FormWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -200,7 +201,7 @@ TEST_F(TForm1Test, AccessibleNamesGoToTheSystemOnceAScreenReaderAsks)
     SendMessageW(digits, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
     EXPECT_NE(GetModuleHandleW(L"oleacc.dll"), nullptr) << "asked, nothing went to the annotation service";
     if (GetPropW(Window(*Form->Edit1), L"Vcl.Annotated")) {
-        EXPECT_EQ(AccessibleNameOf(digits), "Digits");
-        EXPECT_EQ(AccessibleNameOf(Window(*Form->Edit1)), "Width pattern");
+        EXPECT_EQ(AccessibleNameOf(digits), Form->Edit2->AccessibleName());
+        EXPECT_EQ(AccessibleNameOf(Window(*Form->Edit1)), Form->Edit1->AccessibleName());
     }
 }
