@@ -6,8 +6,8 @@
 #include "tests/support/LayoutText.h"
 
 #include "vcl/components/FormResource.h"
-#include "vcl/win32/SystemLibrary.h"
-#include "vcl/win32/WideText.h"
+#include "vcl/win32/system/SystemLibrary.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <oleacc.h>
 

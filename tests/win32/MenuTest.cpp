@@ -4,8 +4,8 @@
 #include "tests/win32/Win32Test.h"
 
 #include "tests/support/CaseName.h"
-#include "vcl/win32/Clipboard.h"
-#include "vcl/win32/WideText.h"
+#include "vcl/win32/clipboard/Clipboard.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <string>
 #include <vector>
