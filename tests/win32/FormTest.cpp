@@ -43,8 +43,7 @@ int CharacterHeight(HWND control)
 
 TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
 {
-    std::string layout;
-    ASSERT_EQ(Vcl::Platform().ReadResource("TFORM1", layout), Vcl::TResourceStatus::rsFound);
+    const std::string layout = Vcl::Platform().ReadResource("TFORM1");
     const std::map<std::string, TLayoutBounds> bounds = TestSupport::LayoutBounds(layout);
     ASSERT_EQ(Scale(), 1) << "Wine's screen is at 96 dots per inch";
 
