@@ -6,7 +6,7 @@ upcbars_platform(qt
   # Qt's class headers (<QWidget>), its module folders (<QtCore/...>), its
   # platform abstraction (<qpa/...>) and the X server's protocol (xcb).
   API_HEADERS "Q[A-Za-z0-9]*" "Qt[A-Za-z]*/[^>\"]*" "qpa/[^>\"]*" "qt/[^>\"]*" "xcb/[^>\"]*" "X11/[^>\"]*"
-  TESTS tests/app tests/vcl/qt
+  TESTS tests/qt tests/vcl/qt
   E2E tests/e2e/X11Cases.cmake
   BENCHMARKS bench
   PACKAGES packaging/linux
