@@ -6,7 +6,7 @@
 #include "vcl/components/Platform.h"
 #include "vcl/win32/clipboard/Clipboard.h"
 #include "vcl/win32/system/Dpi.h"
-#include "vcl/win32/application/EventLoop.h"
+#include "vcl/win32/application/MessagePump.h"
 #include "vcl/win32/files/FileReplacing.h"
 #include "vcl/win32/window/Peers.h"
 #include "vcl/win32/files/PngEncoder.h"
@@ -14,10 +14,13 @@
 #include "vcl/win32/dialogs/SaveDialog.h"
 #include "vcl/win32/system/SystemColors.h"
 #include "vcl/win32/system/WideText.h"
+#include "vcl/win32/ticks/TimerPeer.h"
 #include "vcl/win32/window/WindowPeer.h"
 
 #include <commctrl.h>
 #include <objbase.h>
+
+#include <memory>
 
 namespace Vcl {
 
@@ -39,6 +42,8 @@ public:
         ComInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
         try {
             TWindowHolder::ParkingWindow();
+            if (!Pump_)
+                Pump_ = std::make_unique<TMessagePump>();
         } catch (const Exception& exception) {
             throw EDisplayError(exception.Message());
         }
@@ -56,13 +61,19 @@ public:
     std::string ProgramName() const override { return ModuleBaseName(); }
     TResourceStatus ReadResource(std::string_view name, std::string& data) override { return ReadRcData(name, data); }
 
-    std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override { return CreateFormPeer(client); }
+    std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override
+    {
+        return CreateFormPeer(client, Pump().Ticks());
+    }
     std::unique_ptr<TButtonPeer> CreateButton(TControlClient& control, TButtonClient& button) override
     {
         return CreateButtonPeer(control, button);
     }
     std::unique_ptr<TEditPeer> CreateEdit(TControlClient& client) override { return CreateEditPeer(client); }
-    std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) override { return CreateTimerPeer(client); }
+    std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) override
+    {
+        return CreateTimerPeer(client, Pump().Ticks());
+    }
     std::unique_ptr<TPopupMenuPeer> CreatePopupMenu(TPopupMenuClient& client) override
     {
         return CreatePopupMenuPeer(client);
@@ -71,7 +82,7 @@ public:
     void Run(TFormPeer& mainForm) override
     {
         mainForm.Show();
-        RunMessageLoop([&mainForm] { return IsClosedForm(mainForm); });
+        Pump().Run([&mainForm] { return IsClosedForm(mainForm); });
     }
 
     // Owned by whichever window of the program is active, so that it stays
@@ -88,7 +99,7 @@ public:
         return ExecuteSystemSaveDialog(request);
     }
 
-    void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture); }
+    void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture, Pump().Window()); }
     TColor ColorToRGB(TColor color) const override { return ColorToRgb(color); }
     std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
     std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
@@ -97,17 +108,32 @@ public:
     }
     std::string WhyNotReplaceable(const std::string& fileName) override { return Vcl::WhyNotReplaceable(fileName); }
 
+    // Kept from the first connection on, for as long as the program runs:
+    // timers and forms made outside the application's lifetime hold on to
+    // its schedule.
+    TMessagePump& Pump()
+    {
+        if (!Pump_)
+            Connect();
+        return *Pump_;
+    }
+
 private:
+    std::unique_ptr<TMessagePump> Pump_;
     bool Connected_ = false;
     bool ComInitialized_ = false;
 };
 
-} // namespace
-
-TPlatform& Platform()
+TWin32Platform& Win32Platform()
 {
     static TWin32Platform* const platform = new TWin32Platform;
     return *platform;
 }
+
+} // namespace
+
+TPlatform& Platform() { return Win32Platform(); }
+
+TMessagePump& MessagePump() { return Win32Platform().Pump(); }
 
 } // namespace Vcl

@@ -1,6 +1,5 @@
 #include "vcl/win32/window/WindowPeer.h"
 
-#include "vcl/core/Events.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/window/Accessibility.h"
 #include "vcl/win32/system/WideText.h"
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <unordered_map>
 
 namespace Vcl {
@@ -28,29 +26,7 @@ std::unordered_map<HWND, TWindowHolder*>& Holders()
     return holders;
 }
 
-std::exception_ptr& Escaped()
-{
-    static std::exception_ptr escaped;
-    return escaped;
-}
-
 } // namespace
-
-void KeepEscapedException()
-{
-    try {
-        HandleEventException(nullptr);
-    } catch (...) {
-        if (!Escaped())
-            Escaped() = std::current_exception();
-    }
-}
-
-void RethrowEscapedException()
-{
-    if (std::exception_ptr escaped = std::exchange(Escaped(), nullptr))
-        std::rethrow_exception(escaped);
-}
 
 int Scaled(int value, int scale)
 {

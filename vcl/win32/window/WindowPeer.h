@@ -12,6 +12,7 @@
 
 #include "vcl/components/Platform.h"
 #include "vcl/win32/system/FontHandle.h"
+#include "vcl/win32/system/Guarded.h"
 #include "vcl/win32/system/WindowsApi.h"
 
 #include <optional>
@@ -127,24 +128,5 @@ public:
 // A layout coordinate times a scale factor, held inside what a window's
 // coordinates can be.
 int Scaled(int value, int scale);
-
-// Only inside a catch block: the exception goes to the layer's exception
-// handler, and if it escapes that too, it is kept for the message loop.
-void KeepEscapedException();
-// Called by the message loop after each message it delivers.
-void RethrowEscapedException();
-
-// Runs a window procedure's work: an exception must not unwind through the
-// system's frames.
-template <class TWork>
-LRESULT Guarded(TWork&& work, LRESULT failed = 0)
-{
-    try {
-        return work();
-    } catch (...) {
-        KeepEscapedException();
-        return failed;
-    }
-}
 
 } // namespace Vcl
