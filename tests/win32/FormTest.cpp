@@ -91,6 +91,27 @@ TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16AtTheSystem)
     EXPECT_EQ(std::wstring(wide), L"12\u00e9\u20ac\U0001F600 3");
 }
 
+// The field's start is read from the system's editor without the rest of
+// it: the same bytes as the whole text's first ones, however the cut falls
+// (inside a character of two, three or four bytes, the last of them a
+// surrogate pair in the field).
+TEST_F(TForm1Test, FieldStartIsTheWholeTextsFirstBytes)
+{
+    const std::string mixed = "1\u00e9\u20ac\U0001F600" + std::string(3, '2') + "\U0001F600";
+    std::string longText(100000, '3');
+    longText.replace(0, 5, "1\U0001F6002");
+    for (const std::string& text : {mixed, longText, std::string(), std::string("12")}) {
+        Form->Edit1->SetText(text);
+        for (const std::size_t bytes : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 13u, 14u, 15u, 17u, 299u}) {
+            std::vector<char> buffer(bytes + 1, 'x');
+            const std::size_t copied = Form->Edit1->GetTextBuf(buffer);
+            EXPECT_EQ(std::string(buffer.data(), copied), text.substr(0, bytes))
+                << text.size() << "-byte text, " << bytes << " bytes asked";
+            EXPECT_EQ(buffer[copied], '\0');
+        }
+    }
+}
+
 TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)
 {
     ShowActive();

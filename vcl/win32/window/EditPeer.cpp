@@ -6,6 +6,7 @@
 
 #include "vcl/core/SysUtils.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vcl {
@@ -38,6 +39,24 @@ public:
         const int copied = GetWindowTextW(Handle(), text.data(), length + 1);
         text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
         return Utf8Text(text);
+    }
+
+    // Every character takes at least one byte, so `bytes` UTF-16 units give
+    // at least `bytes` bytes; one unit more keeps a surrogate pair at the
+    // cut whole. The field copies no more than it is asked for.
+    std::string TextStart(std::size_t bytes) const override
+    {
+        if (!Handle() || bytes == 0)
+            return {};
+        const auto length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(Handle()), 0));
+        const std::size_t units = bytes >= length ? length : bytes + 1;
+        std::wstring text(units + 1, L'\0');
+        const int copied = GetWindowTextW(Handle(), text.data(), static_cast<int>(units + 1));
+        text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+        std::string start = Utf8Text(text);
+        if (start.size() > bytes)
+            start.resize(bytes);
+        return start;
     }
 
     // The field then shows from its beginning with the caret there, and its
