@@ -41,7 +41,6 @@ public:
         // annotations are COM objects of this, the one thread.
         ComInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
         try {
-            TWindowHolder::ParkingWindow();
             if (!Pump_)
                 Pump_ = std::make_unique<TMessagePump>();
         } catch (const Exception& exception) {

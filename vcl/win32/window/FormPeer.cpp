@@ -78,6 +78,7 @@ private:
     void SetIcons();
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceWindow() override;
+    bool ShowsFont() const override { return false; }
     void Paint();
     void ScaleChanged(unsigned dpi, const RECT* suggested);
     void Activated(bool active);
