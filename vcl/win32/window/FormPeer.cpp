@@ -125,7 +125,7 @@ void TFormPeerImpl::PlaceWindow()
     if (!Handle() || !Bounds())
         return;
     const TRect& b = *Bounds();
-    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}));
+    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}, Handle()));
     if (scale != Scale_)
         ScaleChanged(static_cast<unsigned>(scale) * DesignDpi, nullptr);
     SetWindowPos(Handle(), nullptr, b.Left, b.Top, Scaled(b.Width(), Scale_), Scaled(b.Height(), Scale_),
