@@ -26,6 +26,23 @@ namespace Vcl {
 
 namespace {
 
+// PNG through the imaging component, files and their status through the
+// wide-character calls that reach every name.
+class TWin32Services final : public TSystemServices {
+public:
+    std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
+    void WriteFileReplacing(const std::string& fileName, std::string_view data) override
+    {
+        if (const std::string reason = Vcl::WriteFileReplacing(fileName, data); !reason.empty())
+            throw EFCreateError(fileName, reason);
+    }
+    void CheckReplaceable(const std::string& fileName) override
+    {
+        if (const std::string reason = WhyNotReplaceable(fileName); !reason.empty())
+            throw EFCreateError(fileName, reason);
+    }
+};
+
 class TWin32Platform final : public TPlatform {
 public:
     // The system has a window station wherever the program runs; what can
@@ -58,7 +75,7 @@ public:
     }
 
     std::string ProgramName() const override { return ModuleBaseName(); }
-    TResourceStatus ReadResource(std::string_view name, std::string& data) override { return ReadRcData(name, data); }
+    std::string ReadResource(std::string_view name) override { return ReadRcData(name); }
 
     std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override
     {
@@ -78,34 +95,32 @@ public:
         return CreatePopupMenuPeer(client);
     }
 
-    void Run(TFormPeer& mainForm) override
+    void Run(TFormPeer& mainForm, std::function<void()> ended) override
     {
         mainForm.Show();
         Pump().Run([&mainForm] { return IsClosedForm(mainForm); });
+        ended();
     }
 
     // Owned by whichever window of the program is active, so that it stays
     // in front of it; with none, in front of every window of the program.
-    void ShowError(std::string_view title, std::string_view message) override
+    // Modal: it returns once dismissed.
+    void ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed) override
     {
         const HWND owner = GetActiveWindow();
         MessageBoxW(owner, WideText(message).c_str(), WideText(title).c_str(),
                     MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+        dismissed();
     }
 
-    std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest& request) override
+    void ExecuteSaveDialog(const TSaveDialogRequest& request, TSaveDialogDone done) override
     {
-        return ExecuteSystemSaveDialog(request);
+        done(ExecuteSystemSaveDialog(request));
     }
 
     void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture, Pump().Window()); }
     TColor ColorToRGB(TColor color) const override { return ColorToRgb(color); }
-    std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
-    std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
-    {
-        return Vcl::WriteFileReplacing(fileName, data);
-    }
-    std::string WhyNotReplaceable(const std::string& fileName) override { return Vcl::WhyNotReplaceable(fileName); }
+    TSystemServices& Services() override { return Services_; }
 
     // Kept from the first connection on, for as long as the program runs:
     // timers and forms made outside the application's lifetime hold on to
@@ -119,6 +134,7 @@ public:
 
 private:
     std::unique_ptr<TMessagePump> Pump_;
+    TWin32Services Services_;
     bool Connected_ = false;
     bool ComInitialized_ = false;
 };

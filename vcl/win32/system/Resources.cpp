@@ -4,24 +4,24 @@
 
 namespace Vcl {
 
-TResourceStatus ReadRcData(std::string_view name, std::string& data)
+std::string ReadRcData(std::string_view name)
 {
+    const auto missing = [name] { return EResNotFound("resource " + std::string(name) + " not found"); };
     const HMODULE program = GetModuleHandleW(nullptr);
     const std::wstring wide = WideText(name);
     // A name the resource compiler could not have given (empty, or one that
     // reads as a number) is missing as well.
     if (wide.empty() || wide.front() == L'#')
-        return TResourceStatus::rsMissing;
+        throw missing();
     const HRSRC found = FindResourceW(program, wide.c_str(), MAKEINTRESOURCEW(10));   // RT_RCDATA
     if (!found)
-        return TResourceStatus::rsMissing;
+        throw missing();
     const HGLOBAL loaded = LoadResource(program, found);
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = SizeofResource(program, found);
     if (!bytes && size != 0)
-        return TResourceStatus::rsUnreadable;
-    data.assign(static_cast<const char*>(bytes), size);
-    return TResourceStatus::rsFound;
+        throw EResNotFound("resource " + std::string(name) + " cannot be read");
+    return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
 }
 
 HICON ApplicationIcon(int size)

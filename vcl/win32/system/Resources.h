@@ -10,7 +10,8 @@
 
 namespace Vcl {
 
-TResourceStatus ReadRcData(std::string_view name, std::string& data);
+// Throws EResNotFound when it is missing or cannot be read.
+std::string ReadRcData(std::string_view name);
 // MAINICON at the size nearest `size` pixels square; null when the program
 // carries none. Shared: the system keeps it as long as the program runs.
 HICON ApplicationIcon(int size);
