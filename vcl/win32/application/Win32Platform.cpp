@@ -61,7 +61,7 @@ public:
             if (!Pump_)
                 Pump_ = std::make_unique<TMessagePump>();
         } catch (const Exception& exception) {
-            throw EDisplayError(exception.Message());
+            NoWindow(exception.Message());
         }
         Connected_ = true;
     }
@@ -133,6 +133,17 @@ public:
     }
 
 private:
+    // A program of the GUI subsystem has no standard error anybody sees, so
+    // the reason goes into the system's message box too: a box of the
+    // system's own class, which may still be made where the program's
+    // windows cannot, and else fails quietly.
+    [[noreturn]] void NoWindow(const std::string& reason)
+    {
+        MessageBoxW(nullptr, WideText(reason).c_str(), WideText(ProgramName()).c_str(),
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        throw EDisplayError(reason);
+    }
+
     std::unique_ptr<TMessagePump> Pump_;
     TWin32Services Services_;
     bool Connected_ = false;
