@@ -31,7 +31,8 @@ TColor RgbOf(std::uint32_t pixel)
 
 } // namespace
 
-TWindowSurface::TWindowSurface(HWND window, int scale) : Window_(window), Scale_(std::max(scale, 1))
+TWindowSurface::TWindowSurface(HWND window, int scale, TTicks& ticks)
+    : Ticks_(ticks), Window_(window), Scale_(std::max(scale, 1))
 {
     RECT client{};
     GetClientRect(window, &client);
@@ -41,12 +42,12 @@ TWindowSurface::TWindowSurface(HWND window, int scale) : Window_(window), Scale_
     if (!Memory_)
         throw Exception("cannot make the window's surface: " + SystemErrorText(GetLastError()));
     Background_ = CreateSolidBrush(ColorToRgb(clBtnFace));
+    Ticks_.Subscribe(*this);
 }
 
 TWindowSurface::~TWindowSurface()
 {
-    if (Held_)
-        std::erase(Held(), this);
+    Ticks_.Unsubscribe(*this);
     if (Original_)
         SelectObject(Memory_, Original_);
     if (Image_)
@@ -117,19 +118,15 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
     PostPresent();
 }
 
-std::vector<TWindowSurface*>& TWindowSurface::Held()
+// Every tick's end shows what was held, an inner tick's too: its loop may
+// go on for long.
+void TWindowSurface::TickEnded()
 {
-    static std::vector<TWindowSurface*> held;
-    return held;
-}
-
-TWindowSurface::THeldBatches::~THeldBatches()
-{
-    --Depth_;
-    // A present draws nothing of the layer's, so the list holds still.
-    for (TWindowSurface* surface : std::exchange(Held(), {})) {
-        surface->Held_ = false;
-        surface->Present();
+    if (TickDepth_ > 0)
+        --TickDepth_;
+    if (Held_) {
+        Held_ = false;
+        Present();
     }
 }
 
@@ -138,8 +135,7 @@ void TWindowSurface::PostPresent()
 {
     if (PresentPosted_ || Held_)
         return;
-    if (Depth_ > 0) {
-        Held().push_back(this);
+    if (TickDepth_ > 0) {
         Held_ = true;
         return;
     }

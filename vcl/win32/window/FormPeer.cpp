@@ -24,7 +24,7 @@ constexpr const wchar_t* FormClass = L"VclForm";
 // window itself goes with its peer.
 class TFormPeerImpl final : public TWindowPeer<TFormPeer> {
 public:
-    explicit TFormPeerImpl(TControlClient& control) : TWindowPeer(control)
+    TFormPeerImpl(TControlClient& control, TTicks& ticks) : TWindowPeer(control), Ticks_(ticks)
     {
         RegisterFormClass();
         const HWND window = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -34,7 +34,7 @@ public:
             throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
         Attach(window, false);
         Scale_ = ScaleForDpi(DpiOf(window));
-        Surface_ = std::make_unique<TWindowSurface>(window, Scale_);
+        Surface_ = std::make_unique<TWindowSurface>(window, Scale_, ticks);
         SetIcons();
     }
 
@@ -78,10 +78,12 @@ private:
     void SetIcons();
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceWindow() override;
+    bool ShowsFont() const override { return false; }
     void Paint();
     void ScaleChanged(unsigned dpi, const RECT* suggested);
     void Activated(bool active);
 
+    TTicks& Ticks_;
     int Scale_ = 1;
     TColor Color_ = clBtnFace;
     bool Closed_ = false;
@@ -123,7 +125,7 @@ void TFormPeerImpl::PlaceWindow()
     if (!Handle() || !Bounds())
         return;
     const TRect& b = *Bounds();
-    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}));
+    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}, Handle()));
     if (scale != Scale_)
         ScaleChanged(static_cast<unsigned>(scale) * DesignDpi, nullptr);
     SetWindowPos(Handle(), nullptr, b.Left, b.Top, Scaled(b.Width(), Scale_), Scaled(b.Height(), Scale_),
@@ -247,7 +249,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         // The system's own loop holds the thread: a menu, moving or sizing
         // the window, a message box or a dialog owned by it. (Its message
         // filter tells too, but a loop need not call one.)
-        TTicks::Instance().ModalLoopEntered();
+        Ticks_.ModalLoopEntered();
         break;
     case WM_GETOBJECT:
         TWindowHolder::AccessibilityAsked();
@@ -286,7 +288,10 @@ LRESULT CALLBACK TFormPeerImpl::Procedure(HWND window, UINT message, WPARAM wPar
 
 } // namespace
 
-std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control) { return std::make_unique<TFormPeerImpl>(control); }
+std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control, TTicks& ticks)
+{
+    return std::make_unique<TFormPeerImpl>(control, ticks);
+}
 
 TWindowSurface& SurfaceOf(TForm& form) { return static_cast<TFormPeerImpl&>(form.Window()).Surface(); }
 
