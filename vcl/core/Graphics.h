@@ -6,6 +6,7 @@
 
 #include "vcl/core/Colors.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,63 @@ void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int heig
 // The rectangle must lie inside the image.
 void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const TRect& rect, std::uint32_t value);
 
+// Fills of an image of 32-bit pixels, held back and then written together a
+// band of rows at a time. A bar is a few pixels wide and many rows high:
+// written one after another, each goes down all its rows, every row a new
+// cache line and, a few kilobytes apart, often a new page. Written a band at a
+// time, the band's rows stay in the cache while every fill that crosses them
+// is written. Within a band the fills are written in the order they came, so
+// the pixels are those of writing them one by one.
+class TPendingFills {
+public:
+    // Rows a band (bench/PERFORMANCE.md has the measurements).
+    static constexpr int BandRows = 16;
+    // Held at most, so that holding back costs little memory and a draw of
+    // any size is written in bands of this many fills.
+    static constexpr std::size_t MostFills = 256;
+
+    // Holds `rect` (device pixels: non-empty, inside the image it is written
+    // to) to be set to `value`. True when it is full and must be written
+    // before the next is held.
+    bool Hold(const TRect& rect, std::uint32_t value);
+    bool Empty() const { return Fills_.empty(); }
+    // Writes every fill held into the image whose first pixel is `pixels`,
+    // `stride` pixels a row, and holds none after.
+    void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
+    // Forgets them unwritten (the image they were for is gone).
+    void Clear() { Fills_.clear(); }
+
+private:
+    struct TPixelFill {
+        TRect Rect;
+        std::uint32_t Value;
+    };
+    std::vector<TPixelFill> Fills_;
+    int Top_ = 0;
+    int Bottom_ = 0;
+};
+
+// One solid rectangle of a drawing, in canvas pixels.
+struct TSolidFill {
+    TRect Rect;
+    TColor Color = clBlack;
+};
+
+// The fills that draw a Rectangle of `rect` (corners in order) in the order
+// drawn, not clipped: one where the outline covers it all or has the inside's
+// colour, else the top, bottom, left and right sides, then the inside; none
+// for an empty rectangle. Any coordinates are valid.
+struct TRectangleFills {
+    std::array<TSolidFill, 5> Fills;
+    int Count = 0;
+    const TSolidFill* begin() const { return Fills.data(); }
+    const TSolidFill* end() const { return Fills.data() + Count; }
+};
+TRectangleFills RectangleFills(const TRect& rect, TColor pen, TColor brush);
+
+// The part of `rect` inside [0, width) x [0, height), empty where none is.
+TRect ClipTo(const TRect& rect, int width, int height);
+
 // Something a canvas can paint on. Every rectangle a canvas draws arrives at
 // Rectangle with its corners in order and not yet clipped (an empty one too), so a device that
 // keeps shapes rather than pixels (a vector picture) sees each one whole; the
@@ -55,7 +113,8 @@ public:
     virtual void Rectangle(const TRect& rect, TColor pen, TColor brush);
 };
 
-// An in-memory device: one TColor per pixel, for tests and benchmarks.
+// An in-memory device: one TColor per pixel, for tests and benchmarks. Fills
+// are held back and written in bands of rows once the pixels are read.
 class TBitmapDevice : public TPaintDevice {
 public:
     TBitmapDevice(int width, int height, TColor background = clBtnFace);
@@ -65,12 +124,15 @@ public:
     void FillRect(const TRect& rect, TColor color) override;
 
     TColor Pixel(int x, int y) const;
-    const std::vector<TColor>& Pixels() const { return Pixels_; }
+    const std::vector<TColor>& Pixels() const;
 
 private:
+    void WritePending() const;
+
     int Width_;
     int Height_;
-    std::vector<TColor> Pixels_;
+    mutable std::vector<TColor> Pixels_;
+    mutable TPendingFills Pending_;
 };
 
 class TGraphicsObject {

@@ -83,6 +83,9 @@ public:
 private:
     void Reserve(const TRect& rect);
     void PostPresent();
+    // The fills of a batch are held back and written in bands of rows before
+    // the image is read.
+    void WritePending() const;
 
     static inline int Depth_ = 0;
     static std::vector<TWindowSurface*>& Held();
@@ -96,6 +99,7 @@ private:
     HBITMAP Image_ = nullptr;
     HGDIOBJ Original_ = nullptr;
     std::uint32_t* Bits_ = nullptr;
+    mutable TPendingFills Pending_;   // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
     TRegion Drawn_;

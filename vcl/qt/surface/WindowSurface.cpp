@@ -121,6 +121,18 @@ void TWindowSurface::WatchNative()
 
 std::uint32_t* TWindowSurface::Pixels() { return reinterpret_cast<std::uint32_t*>(Image_.bits()); }
 
+void TWindowSurface::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(reinterpret_cast<std::uint32_t*>(Image_.bits()), Stride());
+}
+
+const QImage& TWindowSurface::Image() const
+{
+    WritePending();
+    return Image_;
+}
+
 // QImage rows of 32-bit pixels are whole pixels long.
 std::ptrdiff_t TWindowSurface::Stride() const
 {
@@ -142,6 +154,7 @@ void TWindowSurface::CheckImage() const
 void TWindowSurface::ClearOutside(const QSize& client)
 {
     CheckImage();
+    WritePending();
     const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
     for (const QRect& part : gone)
         FillScaled(Pixels(), Stride(), ImageScale_, {part.left(), part.top(), part.right() + 1, part.bottom() + 1}, 0);
@@ -167,6 +180,7 @@ void TWindowSurface::Reserve(const TRect& rect)
                         std::to_string(size.height()) + " pixels");
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
+    WritePending();
     if (!Image_.isNull()) {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -192,17 +206,38 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
     VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() &&
                    rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
-    Reserve(rect);
-    const std::uint32_t pixel = PixelOf(color);
-    FillScaled(Pixels(), Stride(), ImageScale_, rect, pixel);
-    Drawn_ += QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-    CheckImage();
+    Fill({rect, PixelOf(color)}, rect);
+}
+
+void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
+{
+    const int width = Width(), height = Height();
+    const TRectangleFills fills = RectangleFills(rect, pen, brush);
+    // Outline and inside mostly share one colour: ask the palette once each.
+    const std::uint32_t penPixel = PixelOf(pen);
+    const std::uint32_t brushPixel = pen == brush ? penPixel : PixelOf(brush);
+    for (const TSolidFill& fill : fills)
+        Fill({fill.Rect, fill.Color == pen ? penPixel : brushPixel}, ClipTo(fill.Rect, width, height));
+}
+
+void TWindowSurface::Fill(const TFill& drawn, const TRect& shown)
+{
+    if (!shown.IsEmpty()) {
+        Reserve(shown);
+        const int scale = ImageScale_;
+        const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
+        if (Pending_.Hold(device, drawn.Pixel))
+            WritePending();
+        Drawn_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
+        CheckImage();
+    }
     WatchNative();
-    Output().Filled(rect, pixel);
+    Output().Filled(drawn, shown);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
+    WritePending();
     Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
     for (const QRect& part : area - Drawn_)
