@@ -218,8 +218,9 @@ TEST_F(TScreenTest, ScrollingAcrossTheEdgesSendsNoBandATick)
             most = std::max(most, BytesWritten() - before);
             ASSERT_TRUE(ScreenShowsSurface()) << "after tick " << tick << ", the drawing at x " << Barcode::StartX;
         }
-        if (presents)
+        if (presents) {
             EXPECT_LE(most, MostBytesATick) << "bytes written in one tick";
+        }
     }
 }
 

@@ -132,44 +132,13 @@ TColor TBitmapDevice::Pixel(int x, int y) const
     return Pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width_) + static_cast<std::size_t>(x)];
 }
 
-TRectangleFills RectangleFills(const TRect& rect, TColor pen, TColor brush)
-{
-    TRectangleFills fills;
-    if (rect.IsEmpty())
-        return fills;
-    const auto add = [&](int left, int top, int right, int bottom, TColor color) {
-        fills.Fills[static_cast<std::size_t>(fills.Count++)] = {TRect{left, top, right, bottom}, color};
-    };
-    // In 64 bits: corners at both ends of the int range are 2^32 apart.
-    const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
-    const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
-    if (pen == brush || width <= 2 || height <= 2) {
-        // The outline covers the whole rectangle or is the same colour as the
-        // inside: one fill gives the same pixels.
-        add(rect.Left, rect.Top, rect.Right, rect.Bottom, pen);
-        return fills;
-    }
-    // More than two pixels each way, so every side stays inside the int range.
-    add(rect.Left, rect.Top, rect.Right, rect.Top + 1, pen);
-    add(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom, pen);
-    add(rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1, pen);
-    add(rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1, pen);
-    add(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1, brush);
-    return fills;
-}
-
-TRect ClipTo(const TRect& rect, int width, int height)
-{
-    const TRect clipped{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width),
-                        std::min(rect.Bottom, height)};
-    return clipped.IsEmpty() ? TRect{} : clipped;
-}
-
 void TPaintDevice::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
-    for (const TSolidFill& fill : RectangleFills(rect, pen, brush))
-        if (const TRect clipped = ClipTo(fill.Rect, Width(), Height()); !clipped.IsEmpty())
+    const int width = Width(), height = Height();
+    ForEachRectangleFill(rect, pen, brush, [&](const TSolidFill& fill) {
+        if (const TRect clipped = ClipTo(fill.Rect, width, height); !clipped.IsEmpty())
             FillRect(clipped, fill.Color);
+    });
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)

@@ -206,24 +206,30 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
     VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() &&
                    rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
-    Fill({rect, PixelOf(color)}, rect);
+    Reserve(rect);
+    WatchNative();
+    Fill(Output(), {rect, PixelOf(color)}, rect);
 }
 
 void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
     const int width = Width(), height = Height();
-    const TRectangleFills fills = RectangleFills(rect, pen, brush);
+    if (const TRect shown = ClipTo(rect, width, height); !shown.IsEmpty())
+        Reserve(shown);
+    WatchNative();
+    TSurfaceOutput& output = Output();
     // Outline and inside mostly share one colour: ask the palette once each.
     const std::uint32_t penPixel = PixelOf(pen);
     const std::uint32_t brushPixel = pen == brush ? penPixel : PixelOf(brush);
-    for (const TSolidFill& fill : fills)
-        Fill({fill.Rect, fill.Color == pen ? penPixel : brushPixel}, ClipTo(fill.Rect, width, height));
+    ForEachRectangleFill(rect, pen, brush, [&](const TSolidFill& fill) {
+        Fill(output, {fill.Rect, fill.Color == pen ? penPixel : brushPixel}, ClipTo(fill.Rect, width, height));
+    });
 }
 
-void TWindowSurface::Fill(const TFill& drawn, const TRect& shown)
+// The image holds `shown` already (Reserve).
+void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown)
 {
     if (!shown.IsEmpty()) {
-        Reserve(shown);
         const int scale = ImageScale_;
         const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
         if (Pending_.Hold(device, drawn.Pixel))
@@ -231,8 +237,7 @@ void TWindowSurface::Fill(const TFill& drawn, const TRect& shown)
         Drawn_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
         CheckImage();
     }
-    WatchNative();
-    Output().Filled(drawn, shown);
+    output.Filled(drawn, shown);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)

@@ -83,7 +83,7 @@ private:
     TSurfaceOutput& Output();
     int WindowScale() const;
     void Reserve(const TRect& rect);
-    void Fill(const TFill& drawn, const TRect& shown);
+    void Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown);
     void WritePending() const;
     std::uint32_t PixelOf(TColor color) const;
     std::uint32_t* Pixels();
