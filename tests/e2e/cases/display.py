@@ -78,6 +78,10 @@ NO_DISPLAY = [
     ("wayland:foo;XCB", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
     # Named but not there: Qt tries each in turn and the line gives what each said.
     ("wayland;xcb", UNREACHABLE, ["tried wayland (", "), xcb (", ":65000"]),
+    # Wayland named but not there, and no X display: Qt tries X all the same, and the line says none was set.
+    (None, {"WAYLAND_DISPLAY": UNREACHABLE["WAYLAND_DISPLAY"]}, ["xcb (DISPLAY is not set)"]),
+    ("wayland;xcb", {"WAYLAND_DISPLAY": UNREACHABLE["WAYLAND_DISPLAY"]},
+     ["tried wayland (", "), xcb (DISPLAY is not set)"]),
 ]
 
 
