@@ -34,11 +34,16 @@ void TForm1::Timer1Timer(Vcl::TObject*)
 void TForm1::Button3Click(Vcl::TObject*) { Edit1->SetText(Barcode::EncodeDigits(Edit2->Text())); }
 
 // Drawn at x 0 rather than where it stood: the same pixels, and all of them
-// even when part of the drawing lay outside the window.
+// even when part of the drawing lay outside the window. A reader needs white
+// on both sides of the bars, and the drawing ends at its last element, so the
+// picture goes on as far again as the quiet zone it starts with (the
+// picture's own white background): put beside anything dark, it still reads.
 Vcl::TPicture TForm1::Picture() const
 {
     const std::string& pattern = DrawnPattern_;
-    return Vcl::TPicture(Barcode::PatternRect(pattern, 0), CanvasScale(),
+    Vcl::TRect area = Barcode::PatternRect(pattern, 0);
+    area.Right += Barcode::QuietZoneWidth;
+    return Vcl::TPicture(area, CanvasScale(),
                          [&pattern](Vcl::TCanvas& canvas) { Barcode::DrawPattern(pattern, 0, canvas); });
 }
 

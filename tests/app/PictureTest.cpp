@@ -39,11 +39,12 @@ using TestSupport::PrintTo;   // a table row prints as its name
 constexpr Vcl::TColor B = Vcl::clBlack;
 constexpr Vcl::TColor W = Vcl::clWhite;
 
-// The initial pattern drawn at x 0, written out by hand.
-const std::vector<TRun> InitialDrawing{
+// The picture of the initial pattern, written out by hand: as drawn at x 0,
+// the last space (168 to 184) followed by a quiet zone as wide as the left one.
+const std::vector<TRun> InitialPicture{
     {0, 40, W},    {40, 44, B},   {44, 48, W},   {48, 52, B},   {52, 60, W},   {60, 72, B},
     {72, 80, W},   {80, 92, B},   {92, 100, W},  {100, 112, B}, {112, 128, W}, {128, 132, B},
-    {132, 140, W}, {140, 156, B}, {156, 160, W}, {160, 168, B}, {168, 184, W},
+    {132, 140, W}, {140, 156, B}, {156, 160, W}, {160, 168, B}, {168, 224, W},
 };
 
 // Row y of an image in device pixels, read back as runs in canvas pixels.
@@ -154,24 +155,26 @@ protected:
     QTemporaryDir Folder;
 };
 
-TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
+// A reader needs white on both sides of the bars: dropped beside anything
+// dark, the picture must bring its own quiet zone on the right as well.
+TEST_F(PictureTest, PngIsTheDrawnPixelsWithAQuietZoneOnEachSide)
 {
     Form->Button1->Click();
     const Vcl::TPicture picture = Form->Picture();
-    EXPECT_EQ(picture.Width(), 184);
+    EXPECT_EQ(picture.Width(), 224);
     EXPECT_EQ(picture.Height(), 200);
 
     const QImage image = Decoded(picture.Png());
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(184, 200) * Scale());
+    EXPECT_EQ(image.size(), QSize(224, 200) * Scale());
     for (int y : {0, 100, 199})
-        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialDrawing) << "row " << y;
+        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialPicture) << "row " << y;
     // Every device pixel of a canvas pixel alike: no smoothing at any scale.
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), image.pixel(x - x % Scale(), 0)) << x << ", " << y;
 
-    const std::string size = "width=\"184px\" height=\"200px\" viewBox=\"0 0 184 200\"";
+    const std::string size = "width=\"224px\" height=\"200px\" viewBox=\"0 0 224 200\"";
     EXPECT_NE(picture.Svg().find(size), std::string::npos) << picture.Svg();
 }
 
@@ -200,7 +203,7 @@ TEST_F(PictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
     Form->Edit1->SetText("11");
     Form->Timer1->Timer();
     EXPECT_EQ(ImageRuns(Decoded(Form->Picture().Png()), 0, Scale()),
-              (std::vector<TRun>{{0, 40, W}, {40, 44, B}, {44, 48, W}}));
+              (std::vector<TRun>{{0, 40, W}, {40, 44, B}, {44, 88, W}}));
 }
 
 TEST_F(PictureTest, CopyOffersPngAndSvgOnTheClipboard)
