@@ -50,11 +50,17 @@ Vcl::TPicture TForm1::Picture() const
 void TForm1::CopyPicture1Click(Vcl::TObject*) { Vcl::Clipboard()->Assign(Picture()); }
 
 // A file that cannot be written throws, and the message box that shows the
-// exception names the file and the reason.
+// exception names the file and the reason. Saves start where the user keeps
+// pictures, not in whatever folder the program was started from (its own
+// install folder, from a menu), then in the folder of the last save.
 void TForm1::SavePictureAs1Click(Vcl::TObject*)
 {
-    if (SaveDialog1->Execute())
+    if (SaveDialog1->InitialDir().empty())
+        SaveDialog1->SetInitialDir(Vcl::Platform().PicturesFolder());
+    if (SaveDialog1->Execute()) {
         Picture().SaveToFile(SaveDialog1->FileName());
+        SaveDialog1->SetInitialDir(Vcl::ExtractFileDir(SaveDialog1->FileName()));
+    }
 }
 
 namespace {

@@ -41,6 +41,10 @@ public:
     // The file chosen (UTF-8), or the one the dialog proposes when it opens.
     const std::string& FileName() const { return FileName_; }
     void SetFileName(std::string name) { FileName_ = std::move(name); }
+    // The folder the dialog opens in (UTF-8), unless FileName names one;
+    // empty leaves it to the system.
+    const std::string& InitialDir() const { return InitialDir_; }
+    void SetInitialDir(std::string folder) { InitialDir_ = std::move(folder); }
 
     // Shows the dialog and waits; true once the user has chosen a file.
     bool Execute();
@@ -54,6 +58,7 @@ private:
     std::string Title_;
     TOpenOptions Options_ = 0;
     std::string FileName_;
+    std::string InitialDir_;
 };
 
 std::span<const TIdentValue<TOpenOptions>> OpenOptionNames();

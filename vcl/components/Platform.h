@@ -173,6 +173,9 @@ struct TSaveDialogRequest {
     // single suffix of its own; without the dot.
     std::string DefaultExt;
     std::string FileName;
+    // The folder the dialog opens in; empty leaves it to the system. A
+    // FileName with a folder of its own opens in that one instead.
+    std::string InitialDir;
     bool OverwritePrompt = false;
 };
 
@@ -221,6 +224,10 @@ public:
     virtual void ShowError(std::string_view title, std::string_view message) = 0;
     // The system's save dialog; nothing when the user cancels.
     virtual std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest& request) = 0;
+    // The folder where the user keeps pictures, as the system names it (UTF-8):
+    // its Pictures folder, else Documents, else the home folder, each only if
+    // it exists; empty where the platform has no folders of the user's.
+    virtual std::string PicturesFolder() { return {}; }
     // Offers the picture in every form the clipboard takes, in place of what
     // it held.
     virtual void SetClipboard(const TPicture& picture) = 0;

@@ -128,6 +128,7 @@ public:
     {
         return ExecuteQtSaveDialog(request);
     }
+    std::string PicturesFolder() override { return UserPicturesFolder(); }
 
     void SetClipboard(const TPicture& picture) override
     {

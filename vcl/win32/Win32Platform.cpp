@@ -87,6 +87,7 @@ public:
     {
         return ExecuteSystemSaveDialog(request);
     }
+    std::string PicturesFolder() override { return UserPicturesFolder(); }
 
     void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture); }
     TColor ColorToRGB(TColor color) const override { return ColorToRgb(color); }
