@@ -56,11 +56,13 @@ void TForm1::CopyPicture1Click(Vcl::TObject*) { Vcl::Clipboard()->Assign(Picture
 void TForm1::SavePictureAs1Click(Vcl::TObject*)
 {
     if (SaveDialog1->InitialDir().empty())
-        SaveDialog1->SetInitialDir(Vcl::Platform().PicturesFolder());
-    if (SaveDialog1->Execute()) {
+        SaveDialog1->SetInitialDir(Vcl::Platform().Services().PicturesFolder());
+    SaveDialog1->Execute([this](bool chosen) {
+        if (!chosen)
+            return;
         Picture().SaveToFile(SaveDialog1->FileName());
         SaveDialog1->SetInitialDir(Vcl::ExtractFileDir(SaveDialog1->FileName()));
-    }
+    });
 }
 
 namespace {

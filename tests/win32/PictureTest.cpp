@@ -4,8 +4,10 @@
 
 #include "tests/win32/Win32Test.h"
 
-#include "vcl/win32/Clipboard.h"
-#include "vcl/win32/WideText.h"
+#include "barcode/Renderer.h"
+#include "vcl/win32/clipboard/Clipboard.h"
+#include "barcode/Renderer.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <commdlg.h>
 #include <knownfolders.h>
@@ -22,12 +24,9 @@ namespace {
 
 // The drawn part of the initial pattern, the quiet zone to the last space,
 // and a quiet zone as wide right of it: a reader needs white on both sides.
-constexpr int PictureWidth = 224;
-const std::vector<TRun> PictureRow = [] {
-    std::vector<TRun> row(InitialDrawing.begin(), InitialDrawing.end() - 1);
-    row.back().End = PictureWidth;
-    return row;
-}();
+const std::vector<TRun>& PictureRow = TestSupport::InitialPicture;
+const int PictureWidth = PictureRow.back().End;
+constexpr int PictureHeight = Barcode::BandBottom - Barcode::BandTop;
 
 TEST_F(TForm1Test, CopyPicturePutsPngSvgAndABitmapOnTheClipboard)
 {
@@ -38,20 +37,20 @@ TEST_F(TForm1Test, CopyPicturePutsPngSvgAndABitmapOnTheClipboard)
 
     const TDecodedImage png = DecodePng(ClipboardData(Vcl::PngClipboardFormat()));
     ASSERT_EQ(png.Width, PictureWidth * Scale());
-    ASSERT_EQ(png.Height, 200 * Scale());
+    ASSERT_EQ(png.Height, PictureHeight * Scale());
     EXPECT_EQ(png.Row(0), PictureRow);
-    EXPECT_EQ(png.Row(199), PictureRow);
+    EXPECT_EQ(png.Row(PictureHeight - 1), PictureRow);
 
     const std::string svg = ClipboardData(Vcl::SvgClipboardFormat());
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("width=\"224\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("width=\"" + std::to_string(PictureWidth) + "\""), std::string::npos) << svg.substr(0, 300);
 
     const std::string dib = ClipboardData(CF_DIB);
     ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
     BITMAPINFOHEADER header{};
     std::memcpy(&header, dib.data(), sizeof header);
     EXPECT_EQ(header.biWidth, PictureWidth * Scale());
-    EXPECT_EQ(header.biHeight, 200 * Scale()) << "rows from the bottom up";
+    EXPECT_EQ(header.biHeight, PictureHeight * Scale()) << "rows from the bottom up";
     EXPECT_EQ(header.biBitCount, 24);
     // The bottom row comes first; its pixels as blue, green, red.
     ASSERT_GE(dib.size(), sizeof header + std::size_t(3 * header.biWidth));
