@@ -1,6 +1,7 @@
 #pragma once
-// A freshly loaded main window per test, and the window surface read back as
-// runs of one colour in canvas pixels.
+// The main window on the Qt platform part, a freshly loaded one per test
+// (tests/support/Form1Fixture.h), and the window surface read back as runs
+// of one colour in canvas pixels.
 
 #include "vcl/qt/edit/EditWidget.h"
 #include "vcl/qt/Peers.h"
