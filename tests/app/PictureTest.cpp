@@ -265,4 +265,46 @@ TEST_F(TPictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
     EXPECT_EQ(whenDismissed, atStart - 3) << "the drawing stood still under the error box";
 }
 
+// Where the host owns the loop (a browser) the dialog answers after Save
+// picture as… has returned: nothing is written until then, the bars go on
+// scrolling meanwhile, and the answer saves the last draw.
+TEST_F(TPictureTest, ASaveAnsweredLaterWritesTheLastDrawThen)
+{
+    Platform().HostOwnsLoop = true;
+    Press(*Form->Button1);
+    Press(*Form->Button2);
+    Choose(1);
+    ASSERT_TRUE(Platform().PendingSaveDialog) << "the dialog is up";
+    EXPECT_TRUE(Platform().Written.empty());
+    const std::int32_t before = Barcode::StartX;
+    Tick();
+    Tick();
+    EXPECT_EQ(Barcode::StartX, before - 2) << "the bars go on under the dialog";
+
+    std::exchange(Platform().PendingSaveDialog, nullptr)(Vcl::TSaveDialogResult{"/pictures/later.png", 0});
+    ASSERT_EQ(Platform().Written.size(), 1u);
+    EXPECT_EQ(Platform().Written.begin()->first, "/pictures/later.png");
+    EXPECT_EQ(Platform().Written.begin()->second, Form->Picture().Png());
+    EXPECT_TRUE(ErrorsShown().empty());
+}
+
+// Cancelled later, or a failure later: nothing written, the failure shown
+// when the answer comes.
+TEST_F(TPictureTest, ASaveCancelledOrFailingLaterWritesNothing)
+{
+    Platform().HostOwnsLoop = true;
+    Press(*Form->Button1);
+    Choose(1);
+    std::exchange(Platform().PendingSaveDialog, nullptr)(std::nullopt);
+    EXPECT_TRUE(Platform().Written.empty());
+    EXPECT_TRUE(ErrorsShown().empty());
+
+    Choose(1);
+    Platform().WriteFailure = "No space left on device";
+    std::exchange(Platform().PendingSaveDialog, nullptr)(Vcl::TSaveDialogResult{"/pictures/bars.png", 0});
+    EXPECT_TRUE(Platform().Written.empty());
+    EXPECT_EQ(ErrorsShown(),
+              std::vector<std::string>{"[recording] Cannot save \"/pictures/bars.png\": No space left on device"});
+}
+
 } // namespace
