@@ -1,7 +1,7 @@
 // The application object is initialised once for all tests, as the program
 // does, but its message box only records what it would show.
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 
 #include <gtest/gtest.h>
 

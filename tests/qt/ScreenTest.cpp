@@ -3,7 +3,7 @@
 // platform) or the X server itself (the same tests under Xvfb), each read back
 // from the screen the way that platform shows it.
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/surface/CanvasWindow.h"
 

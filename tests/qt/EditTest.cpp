@@ -2,7 +2,7 @@
 // right whatever its text begins with, and tabbing into a field. What a field
 // does on its own is tried on a bare field (tests/vcl/qt).
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 #include "tests/support/CaseName.h"
 

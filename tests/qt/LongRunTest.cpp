@@ -1,7 +1,7 @@
-// Scrolling for a long time: memory stays where it was, and at the bottom of
-// its range StartX holds while the draws go on, wholly clipped.
+// Scrolling for a long time on the Qt window surface: memory stays where it
+// was. (StartX at the bottom of its range: tests/app/Form1Test.cpp.)
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 
 #include <QCoreApplication>
@@ -73,31 +73,6 @@ TEST_F(TForm1Test, HundredThousandTicksLeaveResidentMemoryFlat)
     EXPECT_LE(after - warm, 2048) << "resident " << warm << " KiB after warming up, " << after
                                   << " KiB after 100000 more ticks";
     EXPECT_TRUE(Form->Timer1->Enabled());
-}
-
-TEST_F(TForm1Test, StartXHoldsAtTheBottomOfItsRangeWhileTheDrawsGoOn)
-{
-    constexpr std::int32_t Bottom = std::numeric_limits<std::int32_t>::min();
-    Form->Button2->Click();
-    Form->Timer1->Timer();
-    const QImage before = Surface().Image().copy();
-    ASSERT_FALSE(before.isNull());
-
-    Barcode::StartX = Bottom + 3;
-    std::vector<std::int32_t> seen;
-    for (int tick = 0; tick < 10; ++tick) {
-        Form->Timer1->Timer();
-        seen.push_back(Barcode::StartX);
-    }
-    Form->Button1->Click();
-
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{Bottom + 2, Bottom + 1, Bottom, Bottom, Bottom, Bottom, Bottom,
-                                               Bottom, Bottom, Bottom}));
-    EXPECT_EQ(Barcode::StartX, Bottom) << "Generisi draws where StartX is and moves nothing";
-    EXPECT_TRUE(Surface().Image() == before) << "every draw is wholly clipped";
-    EXPECT_TRUE(Form->Timer1->Enabled());
-    EXPECT_TRUE(Form->Timer1->Running());
-    EXPECT_TRUE(ShownMessages.empty());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // of clicks while the bars scroll. Each must leave exactly the field texts and
 // the pixels that the same actions give on ordinary input.
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 #include "tests/support/CaseName.h"
 #include "barcode/Encoder.h"

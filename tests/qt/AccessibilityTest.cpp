@@ -3,10 +3,11 @@
 // mouse: Space, Return or the keypad's Enter on the focused button presses
 // it, Return in a field does nothing.
 
-#include "tests/app/AppTest.h"
+#include "tests/qt/AppTest.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/surface/CanvasWindow.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LaidOutControls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,19 +29,28 @@ using TestSupport::PrintTo;   // a table row prints as its name
 QString NameOf(const QAccessibleInterface* item) { return item->text(QAccessible::Name); }
 
 struct TAccessibleControl {
-    const char* Component;
-    const char* Name;
+    std::string Component;
+    std::string Name;
     QAccessible::Role Role;
-    const char* Description;
+    std::string Description;
 };
 
-const TAccessibleControl AccessibleControls[] = {
-    {"Edit2", "Digits", QAccessible::EditableText, "Digits to encode as a width pattern"},
-    {"Edit1", "Width pattern", QAccessible::EditableText, "One digit 1-4 per bar or space"},
-    {"Button3", "UPC u trake", QAccessible::Button, "Encodes the digits into the width pattern"},
-    {"Button1", "Generisi", QAccessible::Button, "Draws the width pattern as bars"},
-    {"Button2", "<<<<<", QAccessible::Button, "Starts or stops moving the bars to the left"},
-};
+// What a screen reader must find of each control of the layout, read from it.
+std::vector<TAccessibleControl> AccessibleControlsOf(const std::string& layout)
+{
+    std::vector<TAccessibleControl> controls;
+    for (const TestSupport::TLaidOutControl& control : TestSupport::LaidOutControls(layout))
+        controls.push_back({control.Name, control.SpokenName(),
+                            control.IsEdit() ? QAccessible::EditableText : QAccessible::Button,
+                            control.AccessibleDescription});
+    return controls;
+}
+
+const std::vector<TAccessibleControl>& AccessibleControls()
+{
+    static const std::vector<TAccessibleControl> controls = AccessibleControlsOf(RealLayout());
+    return controls;
+}
 
 // The window's accessible children, as a bridge walks them.
 std::vector<QAccessibleInterface*> AccessibleChildren(QWidget* window)
@@ -62,19 +72,19 @@ TEST_F(TForm1Test, EachControlIsFoundByItsAccessibleNameAmongTheWindowsChildren)
     EXPECT_EQ(NameOf(window), "Form1") << "a window is announced by its caption";
 
     const std::vector<QAccessibleInterface*> children = AccessibleChildren(Vcl::WidgetOf(*Form));
-    EXPECT_EQ(children.size(), std::size(AccessibleControls)) << "nothing else in the window is announced";
-    for (const TAccessibleControl& expected : AccessibleControls) {
+    EXPECT_EQ(children.size(), AccessibleControls().size()) << "nothing else in the window is announced";
+    for (const TAccessibleControl& expected : AccessibleControls()) {
         SCOPED_TRACE(expected.Component);
         std::vector<QAccessibleInterface*> found;
         for (QAccessibleInterface* child : children)
-            if (NameOf(child) == QString::fromUtf8(expected.Name))
+            if (NameOf(child) == QString::fromStdString(expected.Name))
                 found.push_back(child);
         ASSERT_EQ(found.size(), 1u) << "one control of that name";
         const auto* control = dynamic_cast<Vcl::TWinControl*>(Form->FindComponent(expected.Component));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(found[0]->object(), Vcl::WidgetOf(*control));
         EXPECT_EQ(found[0]->role(), expected.Role);
-        EXPECT_EQ(found[0]->text(QAccessible::Description), QString::fromUtf8(expected.Description));
+        EXPECT_EQ(found[0]->text(QAccessible::Description), QString::fromStdString(expected.Description));
         EXPECT_EQ(found[0]->parent()->object(), Vcl::WidgetOf(*Form));
     }
     EXPECT_EQ(Form->Edit1->AccessibleName(), "Width pattern");
@@ -134,7 +144,7 @@ TEST_F(TPointingTest, AtEachControlsCentreIsThatControl)
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window());
     ASSERT_NE(window, nullptr);
-    for (const TAccessibleControl& expected : AccessibleControls) {
+    for (const TAccessibleControl& expected : AccessibleControls()) {
         SCOPED_TRACE(expected.Component);
         const auto* control = dynamic_cast<Vcl::TWinControl*>(Form->FindComponent(expected.Component));
         ASSERT_NE(control, nullptr);
@@ -146,7 +156,7 @@ TEST_F(TPointingTest, AtEachControlsCentreIsThatControl)
         QAccessibleInterface* deepest = FoundAt(Window(), centre);
         ASSERT_NE(deepest, nullptr);
         EXPECT_EQ(deepest->object(), widget) << "found " << deepest->text(QAccessible::Name).toStdString();
-        EXPECT_EQ(deepest->text(QAccessible::Name), QString::fromUtf8(expected.Name));
+        EXPECT_EQ(deepest->text(QAccessible::Name), QString::fromStdString(expected.Name));
         EXPECT_EQ(deepest->role(), expected.Role);
     }
 }
