@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,6 +240,30 @@ TEST_F(TPictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
     Choose(1);
     ASSERT_EQ(ErrorsShown().size(), 1u);
     EXPECT_EQ(whenDismissed, atStart - 3) << "the drawing stood still under the error box";
+}
+
+// Where the host owns the loop the dialog answers after the menu's choice has
+// returned: the chosen file is still written, and a failure still shown in
+// the application's message box.
+TEST_F(TPictureTest, ASaveAnsweredLaterStillWritesOrShowsWhy)
+{
+    Press(*Form->Button1);
+    Platform().HostOwnsLoop = true;
+    Choose(1);
+    EXPECT_TRUE(Platform().Written.empty()) << "nothing before the answer";
+    ASSERT_TRUE(Platform().PendingSaveDialog);
+    std::exchange(Platform().PendingSaveDialog, nullptr)(Vcl::TSaveDialogResult{"/pictures/later.svg", 1});
+    ASSERT_EQ(Platform().Written.size(), 1u);
+    EXPECT_EQ(Platform().Written["/pictures/later.svg"], Form->Picture().Svg());
+
+    Platform().WriteFailure = "No space left on device";
+    Choose(1);
+    ASSERT_TRUE(Platform().PendingSaveDialog);
+    const Vcl::TSaveDialogDone late = std::exchange(Platform().PendingSaveDialog, nullptr);
+    Press(*Form->Button3);
+    late(Vcl::TSaveDialogResult{"/pictures/full.png", 0});
+    EXPECT_EQ(ErrorsShown(),
+              std::vector<std::string>{"[recording] Cannot save \"/pictures/full.png\": No space left on device"});
 }
 
 } // namespace
