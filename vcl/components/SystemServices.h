@@ -6,12 +6,11 @@
 // differently (wide file names, a download in place of a file, an encoder of
 // its own).
 
+#include "vcl/components/PixelImage.h"
 #include "vcl/core/SysUtils.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Vcl {
 
@@ -27,16 +26,6 @@ public:
 
 private:
     std::string Reason_;
-};
-
-// A bitmap in memory, 0x00RRGGBB a pixel, rows top to bottom.
-struct TPixelImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-    // Device pixels per canvas pixel: a viewer that honours the resolution
-    // shows the picture at the size it had on screen.
-    int Scale = 1;
 };
 
 class TSystemServices {

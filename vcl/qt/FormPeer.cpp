@@ -4,6 +4,7 @@
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/WidgetPeer.h"
 #include "vcl/qt/surface/WindowSurface.h"
+#include "vcl/qt/x11/X11Output.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -81,13 +82,21 @@ void ShowWindowColor(QWidget& window, TColor color)
     window.setPalette(palette);
 }
 
+// Straight through the X server where Qt shows its windows through one.
+std::unique_ptr<TSurfaceOutput> MakeOutput(TWindowSurface& surface)
+{
+    if (TX11Output::RunsHere())
+        return std::make_unique<TX11Output>(surface);
+    return nullptr;
+}
+
 class TFormPeerImpl final : public TWidgetPeer<TFormPeer> {
 public:
     explicit TFormPeerImpl(TControlClient& control)
         : TWidgetPeer(new TFormWindow([this](QPainter& painter, const QRegion& area) { Surface_->Paint(painter, area); },
                                       [this] { FitFrame(); }),
                       control),
-          Surface_(std::make_unique<TWindowSurface>(*Widget()))
+          Surface_(std::make_unique<TWindowSurface>(*Widget(), &MakeOutput))
     {
     }
 

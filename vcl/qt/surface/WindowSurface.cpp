@@ -4,7 +4,6 @@
 #include "vcl/core/SysUtils.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/surface/RepaintOutput.h"
-#include "vcl/qt/x11/X11Output.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,15 +20,15 @@
 
 namespace Vcl {
 
-TWindowSurface::TWindowSurface(QWidget& window) : Window_(window)
+TWindowSurface::TWindowSurface(QWidget& window, const TMakeOutput& makeOutput) : Window_(window)
 {
     Window_.installEventFilter(this);
     // Paint() covers every pixel it is given, the background included, so the
     // window need not fill what is about to be copied over.
     Window_.setAttribute(Qt::WA_OpaquePaintEvent);
-    if (TX11Output::RunsHere())
-        Output_ = std::make_unique<TX11Output>(*this);
-    else
+    if (makeOutput)
+        Output_ = makeOutput(*this);
+    if (!Output_)
         Output_ = std::make_unique<TRepaintOutput>(*this);
 }
 

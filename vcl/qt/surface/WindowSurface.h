@@ -7,12 +7,12 @@
 // the X server itself (TX11Output). Nothing is erased before a draw, and a
 // resize keeps what was drawn wherever the window still covers it.
 //
-// The output is picked once, as the surface is made: the X11 one where Qt
-// shows windows through an X server, since its canvas window has to lie
-// beneath the controls before the form is first shown; Qt's repaints
-// elsewhere. Should the X11 output retire (the server's pixels are not laid
-// out as the image's, which it learns once the native window exists), the
-// surface goes over to Qt's repaints for good.
+// The output is picked once, as the surface is made, by whoever makes it (the
+// form: the X11 one where Qt shows windows through an X server, since its
+// canvas window has to lie beneath the controls before the form is first
+// shown); Qt's repaints when it picks none. Should that output retire (the
+// server's pixels are not laid out as the image's, which it learns once the
+// native window exists), the surface goes over to Qt's repaints for good.
 //
 // What the window no longer covers when it shrinks is forgotten, as the
 // original platform repainted it with the background once uncovered.
@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -42,7 +43,10 @@ class TSurfaceOutput;
 // events.
 class TWindowSurface : public QObject, public TPaintDevice {
 public:
-    explicit TWindowSurface(QWidget& window);
+    // Makes the output the surface starts with; null for Qt's repaints.
+    using TMakeOutput = std::function<std::unique_ptr<TSurfaceOutput>(TWindowSurface& surface)>;
+
+    TWindowSurface(QWidget& window, const TMakeOutput& makeOutput);
     ~TWindowSurface() override;
     TWindowSurface(const TWindowSurface&) = delete;
     TWindowSurface& operator=(const TWindowSurface&) = delete;
