@@ -5,14 +5,16 @@
 
 Files are sent compressed (Content-Encoding: gzip) to a browser that accepts it: a
 precompressed sibling (index.html.gz) where the site has one, otherwise compressed on the
-fly and kept. The site may be mounted under a prefix, as on a host where it is one folder
-among others (/sub/folder/...); anything outside it is 404. Bytes sent are counted per
+fly and kept. Each has an ETag, and a request that names it gets 304 Not Modified. The
+site may be mounted under a prefix, as on a host where it is one folder among others
+(/sub/folder/...); anything outside it is 404. Bytes sent are counted per
 path, so a measurement can tell what a page load cost over the wire. In a program it is
 SiteServer(root, prefix).start() ... .stop(); a stopped server refuses connections, which
 is what "offline" looks like to the page.
 """
 
 import argparse
+import email.utils
 import gzip
 import http.server
 import mimetypes
@@ -72,6 +74,17 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             return
         if not os.path.isfile(file):
             return self._error(404, "no such file")
+        status = os.stat(file)
+        # What a static host tells and checks, so that a browser revalidating a file it holds (a
+        # service worker filling its cache after the page loaded) gets 304 rather than the body again.
+        tag = '"%x-%x"' % (status.st_mtime_ns, status.st_size)
+        modified = email.utils.formatdate(status.st_mtime, usegmt=True)
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         suffix = os.path.splitext(file)[1].lower()
         kind = TYPES.get(suffix) or mimetypes.guess_type(file)[0] or "application/octet-stream"
         gzip_ok = "gzip" in self.headers.get("Accept-Encoding", "") and suffix not in STORED
@@ -83,6 +96,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", "gzip")
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache")   # a host's usual default: revalidate, then reuse
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", modified)
         self.end_headers()
         if not head:
             self.wfile.write(body)
