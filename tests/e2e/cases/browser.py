@@ -207,3 +207,37 @@ def offline_start(s, program):
                           "\"Generisi\" offline to draw at x 0", background)
     expect_band(image.crop(0, 0, INITIAL_DRAWING[-1][1], image.height), INITIAL_DRAWING, background,
                 "\"Generisi\" offline")
+
+
+@case(browser="only")
+def hidden_tab(s, program):
+    """Behind another tab the browser holds the ticks back (to about one a second); shown again, the
+    drawing goes on from where it stood at 33 pixels a second, with no burst of the ticks missed."""
+    background = start(s, program)
+    s.click_centre(BUTTON_SCROLL)
+    pattern_end = drawing(INITIAL_PATTERN, 0)[-1][1]
+    at_hiding, _ = wait_for_scroll_frame(s, background, SCROLL_START, "the drawing to scroll")
+    hidden_at = time.monotonic()
+    s.tab.call("Emulation.setFocusEmulationEnabled", {"enabled": False})   # which keeps a page shown, too
+    other = s.browser.new_tab()
+    s.browser.call("Target.activateTarget", {"targetId": other.target})
+    wait_until(lambda: s.tab.evaluate("document.visibilityState") == "hidden", "the page to be hidden")
+    time.sleep(3)
+    shown_at = time.monotonic()
+    s.browser.call("Target.activateTarget", {"targetId": s.tab.target})
+    other.close()
+    s.tab.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    wait_until(lambda: s.tab.evaluate("document.visibilityState") == "visible", "the page to be shown again")
+    image = wait_until(lambda: (lambda i: i if scroll_frame(i, background, pattern_end) is not None else None)(
+        s.screenshot()), "a clean frame once shown again")
+    at_showing = scroll_frame(image, background, pattern_end)
+    seen_at = time.monotonic()
+    moved, hidden = at_hiding - at_showing, shown_at - hidden_at
+    visible = seen_at - shown_at
+    # Ticks while shown, plus fewer than half those the hidden seconds would have had.
+    if moved > (visible + hidden / 2) / TICK + 3:
+        raise TestFailure(f"the drawing moved {moved} px over {hidden:.1f} s hidden and {visible:.1f} s shown: the "
+                          f"ticks missed while hidden were made up")
+    if moved < 1:
+        raise TestFailure("the drawing did not move across the page being hidden and shown")
+    wait_for_scroll_frame(s, background, at_showing, "the drawing to keep scrolling once shown again")
