@@ -8,9 +8,9 @@
 Browser starts `chromium` from PATH in a session of its own with a fresh profile folder,
 reads the port it took from DevToolsActivePort and talks to it over one WebSocket
 (python3-websocket); every tab is a flattened session on that socket. Stopping it stops
-exactly the processes it started: the process group of that session, which Chromium's
-helpers (zygote, renderers, GPU and network services) share, and nothing else. Only
-127.0.0.1 is ever reached.
+exactly the processes it started: the browser through its own handle, then whatever of its
+session is left (Chromium's helpers: zygote, renderers, GPU and network services), each
+found by its group and session ids, and nothing else. Only 127.0.0.1 is ever reached.
 """
 
 import base64
@@ -116,21 +116,25 @@ class Browser:
                 pass
             self._socket = None
         if self.process is not None:
-            pgid = self.process.pid   # os.setsid() made the browser its own group's leader
             if self.process.poll() is None:
+                self.process.terminate()
                 try:
-                    os.killpg(pgid, signal.SIGTERM)
                     self.process.wait(timeout=5)
-                except (ProcessLookupError, subprocess.TimeoutExpired):
-                    pass
-            try:
-                os.killpg(pgid, signal.SIGKILL)   # helpers that outlived the browser: only those of our group
-            except ProcessLookupError:
-                pass
-            if self.process.poll() is None:
-                self.process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait(timeout=10)
+            # Helpers that outlived the browser: each a member of the session the browser led, found in
+            # /proc by its group and session ids, so that nothing of another program is ever signalled.
             deadline = time.monotonic() + 10
-            while self.pids() and time.monotonic() < deadline:   # killed helpers still being reaped
+            while time.monotonic() < deadline:
+                left = self.pids()
+                if not left:
+                    break
+                for pid in left:
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
                 time.sleep(0.02)
             self.process = None
         if self.profile is not None:
@@ -138,10 +142,11 @@ class Browser:
             self.profile = None
 
     def pids(self):
-        """Every live process of the browser's group: the browser and all of its helpers."""
+        """Every live process of the browser's session (os.setsid made the browser its leader): the
+        browser and all of its helpers, which inherit its process group and session."""
         if self.process is None:
             return []
-        pgid = self.process.pid
+        leader = self.process.pid
         found = []
         for entry in os.listdir("/proc"):
             if entry.isdigit():
@@ -150,7 +155,7 @@ class Browser:
                         fields = f.read().rsplit(")", 1)[1].split()
                 except OSError:
                     continue
-                if int(fields[2]) == pgid:
+                if int(fields[2]) == leader and int(fields[3]) == leader and fields[0] != "Z":
                     found.append(int(entry))
         return found
 
