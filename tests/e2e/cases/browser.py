@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from cases import case
-from cases.picture import UPC_A_END, barcode_read, draw_upc_a, expect_picture
+from cases.picture import barcode_read, draw_upc_a, expect_picture, expect_read_between_black, labelled
 from session import TestFailure, wait_until
 from window import (
     BAND_BOTTOM, BAND_TOP, BLACK, BOUNDS, BUTTON_DRAW, BUTTON_SCROLL, BUTTON_UPC, CONTROL_NAMES, EDIT2, FREE_AREA,
@@ -114,8 +114,9 @@ def picture_from_clipboard(s, program):
     png = os.path.join(s.artifacts, "clipboard.png")
     with open(png, "wb") as f:
         f.write(s.clipboard("image/png"))
-    expect_picture(png, image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM), "the PNG on the clipboard")
+    expect_picture(png, labelled(image), "the PNG on the clipboard")
     barcode_read(png)
+    expect_read_between_black(png, "the PNG on the clipboard")
 
 
 def save_as_download(s, name):
@@ -139,13 +140,14 @@ def picture_from_download(s, program):
     """"Save picture as…" hands the browser a download of the name given, the type's suffix added where none
     was typed; the PNG and the SVG show the drawing's pixels and zbar reads both."""
     _, image = draw_upc_a(s, program)
-    band = image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
+    band = labelled(image)
 
     name, png = save_as_download(s, "upc-a")
     if name != "upc-a.png":
         raise TestFailure(f"the download of \"upc-a\" is named {name!r}, expected the PNG type's suffix added")
     expect_picture(png, band, "the downloaded PNG")
     barcode_read(png)
+    expect_read_between_black(png, "the downloaded PNG")
 
     name, svg = save_as_download(s, "upc-a.svg")
     if name != "upc-a.svg":
