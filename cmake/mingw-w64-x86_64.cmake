@@ -24,5 +24,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Every program built here runs under Wine through our wrapper, which gives it
 # the build tree's one prepared prefix and a quiet, display-free environment.
-get_filename_component(upcbars_source_dir "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+get_filename_component(upcbars_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${upcbars_source_dir}/tests/wine/run)
