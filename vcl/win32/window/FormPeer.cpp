@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Vcl {
 
@@ -77,6 +78,8 @@ private:
     static void RegisterFormClass();
     void SetIcons();
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> ControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceWindow() override;
     bool ShowsFont() const override { return false; }
     void Paint();
@@ -180,9 +183,10 @@ void TFormPeerImpl::Activated(bool active)
         SetFocus(Focus_);
 }
 
-LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
+// The surface's messages: painting, presenting a batch, the client area's
+// size and scale, the colours.
+std::optional<LRESULT> TFormPeerImpl::DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND window = Handle();
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -192,7 +196,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PRINTCLIENT: {
         RECT client{};
-        GetClientRect(window, &client);
+        GetClientRect(Handle(), &client);
         Surface_->Paint(reinterpret_cast<HDC>(wParam), TRegion(client));
         return 0;
     }
@@ -206,6 +210,20 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         ScaleChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SYSCOLORCHANGE:
+        SetColor(Color_);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The controls' messages: the focus, their notifications and colours, the
+// default button, context menus.
+std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = Handle();
+    switch (message) {
     case WM_ACTIVATE:
         // A minimised window keeps the focus nowhere.
         if (HIWORD(wParam) == 0)
@@ -232,17 +250,30 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         if (TWindowHolder* child = OfWindow(reinterpret_cast<HWND>(lParam)))
             if (const HBRUSH brush = child->ControlColors(reinterpret_cast<HDC>(wParam)))
                 return reinterpret_cast<LRESULT>(brush);
-        break;
+        return std::nullopt;
     case WM_CONTEXTMENU:
         // A request passed up from a control was the control's to pass on,
         // and it did; the title bar's belongs to the window system.
         if (reinterpret_cast<HWND>(wParam) != window)
             return 0;
         if (lParam != -1 && SendMessageW(window, WM_NCHITTEST, 0, lParam) != HTCLIENT)
-            break;
+            return std::nullopt;
         if (ContextMenu(window, lParam))
             return 0;
-        break;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = Handle();
+    if (const std::optional<LRESULT> drawn = DrawingMessage(message, wParam, lParam))
+        return *drawn;
+    if (const std::optional<LRESULT> answered = ControlMessage(message, wParam, lParam))
+        return *answered;
+    switch (message) {
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
     case WM_ENTERIDLE:
@@ -253,9 +284,6 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GETOBJECT:
         TWindowHolder::AccessibilityAsked();
-        break;
-    case WM_SYSCOLORCHANGE:
-        SetColor(Color_);
         break;
     case WM_CLOSE:
         Closed_ = true;
