@@ -18,6 +18,11 @@ namespace Vcl {
 namespace {
 
 constexpr const wchar_t* FormClass = L"VclForm";
+// Where Wine keeps the X window a top-level window stands on, and when,
+// after the window is deactivated, it looks whether it still has one.
+constexpr const wchar_t* XWindowProperty = L"__wine_x11_whole_window";
+constexpr UINT_PTR XWindowCheck = 1;
+constexpr UINT XWindowCheckDelay = 50;   // milliseconds
 
 // A form's bounds are its outer rectangle, frame included: the position as
 // the screen counts its pixels, the size in layout pixels at the window's
@@ -58,6 +63,7 @@ public:
         Closed_ = false;
         ShowWindow(Handle(), SW_SHOW);
         SetForegroundWindow(Handle());
+        StandsOnXWindow_ = GetPropW(Handle(), XWindowProperty) != nullptr;
     }
     void Close() override
     {
@@ -85,11 +91,14 @@ private:
     void Paint();
     void ScaleChanged(unsigned dpi, const RECT* suggested);
     void Activated(bool active);
+    void CloseIfXWindowGone();
 
     TTicks& Ticks_;
     int Scale_ = 1;
     TColor Color_ = clBtnFace;
     bool Closed_ = false;
+    // Shown on an X window of Wine's (see CloseIfXWindowGone).
+    bool StandsOnXWindow_ = false;
     // The control that had the keyboard focus when the window was last
     // deactivated, given it back when the window is activated again.
     HWND Focus_ = nullptr;
@@ -167,6 +176,22 @@ void TFormPeerImpl::Paint()
     EndPaint(Handle(), &paint);
 }
 
+// Under Wine a top-level window stands on an X window, and another X client
+// may destroy that outright (a task killer, xdotool windowclose). Wine then
+// forgets the X window, takes its property away and deactivates the window,
+// and tells it nothing else: the window would live on, shown nowhere. A form
+// deactivated looks again a moment later, and one whose X window went so is
+// closed, so that the program ends as when the user closes it. On
+// Windows no other program can destroy a window, and the property is never
+// there.
+void TFormPeerImpl::CloseIfXWindowGone()
+{
+    if (StandsOnXWindow_ && !Closed_ && IsWindowVisible(Handle()) && !GetPropW(Handle(), XWindowProperty)) {
+        Closed_ = true;
+        ShowWindow(Handle(), SW_HIDE);
+    }
+}
+
 // As a dialog does: the focus comes back to the control that had it, or to
 // the first in tab order when none had.
 void TFormPeerImpl::Activated(bool active)
@@ -225,6 +250,9 @@ std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam
     const HWND window = Handle();
     switch (message) {
     case WM_ACTIVATE:
+        // The X events that go with it may still be on their way.
+        if (LOWORD(wParam) == WA_INACTIVE && StandsOnXWindow_)
+            SetTimer(window, XWindowCheck, XWindowCheckDelay, nullptr);
         // A minimised window keeps the focus nowhere.
         if (HIWORD(wParam) == 0)
             Activated(LOWORD(wParam) != WA_INACTIVE);
@@ -285,6 +313,12 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         TWindowHolder::AccessibilityAsked();
         break;
+    case WM_TIMER:
+        if (wParam != XWindowCheck)
+            break;
+        KillTimer(window, XWindowCheck);
+        CloseIfXWindowGone();
+        return 0;
     case WM_CLOSE:
         Closed_ = true;
         ShowWindow(window, SW_HIDE);
