@@ -77,6 +77,41 @@ TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
         << "the field has no length limit";
 }
 
+// Bounds that run off the monitor's work area put the window inside it, its
+// size the one asked for. (One larger than the screen the system itself cuts
+// to the screen's size and its frame.) Wine's work area is its screen's.
+TEST_F(TForm1Test, AWindowThatRunsOffTheScreenIsMovedInside)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(FormWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const int width = work.right - work.left;
+    const int height = work.bottom - work.top;
+    ASSERT_GT(width, 1100);
+    ASSERT_GT(height, 700);
+
+    struct TCase {
+        const char* Name;
+        TLayoutBounds Asked;
+        TLayoutBounds Placed;
+    };
+    const TCase cases[] = {
+        {"inside stays", {work.left + 10, work.top + 20, 1045, 644}, {work.left + 10, work.top + 20, 1045, 644}},
+        {"off the right", {work.right - 500, work.top + 20, 1045, 644}, {work.right - 1045, work.top + 20, 1045, 644}},
+        {"off the bottom", {work.left + 30, work.bottom - 100, 1045, 644}, {work.left + 30, work.bottom - 644, 1045, 644}},
+        {"off the top left", {work.left - 300, work.top - 50, 1045, 644}, {work.left, work.top, 1045, 644}},
+    };
+    for (const TCase& c : cases) {
+        Form->SetBounds(c.Asked.Left, c.Asked.Top, c.Asked.Width, c.Asked.Height);
+        RECT outer{};
+        GetWindowRect(FormWindow(), &outer);
+        EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+                  c.Placed)
+            << c.Name;
+    }
+}
+
 // Text crosses to the system as UTF-16 and comes back as the same UTF-8.
 TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16AtTheSystem)
 {

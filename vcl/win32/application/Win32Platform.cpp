@@ -27,9 +27,11 @@ namespace Vcl {
 namespace {
 
 // PNG through the imaging component, files and their status through the
-// wide-character calls that reach every name.
+// wide-character calls that reach every name, the pictures folder the
+// shell's known folder.
 class TWin32Services final : public TSystemServices {
 public:
+    std::string PicturesFolder() override { return UserPicturesFolder(); }
     std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
     void WriteFileReplacing(const std::string& fileName, std::string_view data) override
     {

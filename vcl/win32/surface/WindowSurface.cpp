@@ -57,8 +57,15 @@ TWindowSurface::~TWindowSurface()
         DeleteObject(Background_);
 }
 
+void TWindowSurface::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(Bits_, ImageWidth_);
+}
+
 std::optional<TColor> TWindowSurface::Pixel(int x, int y) const
 {
+    WritePending();
     if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !Drawn_.Contains(x, y))
         return std::nullopt;
     return RgbOf(Bits_[std::size_t(y) * std::size_t(ImageWidth_) + std::size_t(x)]);
@@ -88,6 +95,7 @@ void TWindowSurface::Reserve(const TRect& rect)
     const HBITMAP image = CreateDIBSection(Memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!image || !bits)
         NoRoom(width / scale, height / scale);
+    WritePending();
     auto* pixels = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < ImageHeight_; ++y)
         std::memcpy(pixels + std::size_t(y) * std::size_t(width), Bits_ + std::size_t(y) * std::size_t(ImageWidth_),
@@ -108,11 +116,10 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
     Reserve(rect);
     const int scale = Scale_;
-    const std::ptrdiff_t stride = ImageWidth_;
-    std::uint32_t* first = Bits_ + std::ptrdiff_t(rect.Top) * scale * stride + std::ptrdiff_t(rect.Left) * scale;
-    FillPixels(first, stride, rect.Width() * scale, rect.Height() * scale, PixelOf(color));
-
     const RECT device = ToRect(rect, scale);
+    if (Pending_.Hold(TRect{device.left, device.top, device.right, device.bottom}, PixelOf(color)))
+        WritePending();
+
     Drawn_.Add(device);
     Batch_.Add(device);
     PostPresent();
@@ -176,6 +183,7 @@ void TWindowSurface::Rescale(int scale)
     if (scale == Scale_)
         return;
     const int from = Scale_;
+    WritePending();
     if (!Bits_) {
         Scale_ = scale;
         return;
@@ -221,6 +229,7 @@ void TWindowSurface::SetBackground(TColor rgb)
 
 void TWindowSurface::Paint(HDC dc, const TRegion& area)
 {
+    WritePending();
     TRegion background = area.Copy();
     background.Subtract(Drawn_);
     if (!background.IsEmpty())

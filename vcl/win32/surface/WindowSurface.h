@@ -75,6 +75,9 @@ private:
     void TickEnded() override;
     void Reserve(const TRect& rect);
     void PostPresent();
+    // The fills of a batch are held back and written in bands of rows before
+    // the image is read.
+    void WritePending() const;
 
     TTicks& Ticks_;
     // How many ticks are under way (more than one where a tick entered a
@@ -89,6 +92,7 @@ private:
     HBITMAP Image_ = nullptr;
     HGDIOBJ Original_ = nullptr;
     std::uint32_t* Bits_ = nullptr;
+    mutable TPendingFills Pending_;   // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
     TRegion Drawn_;

@@ -1,4 +1,5 @@
 #include "vcl/components/Forms.h"
+#include "vcl/components/ScreenFit.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/system/Dpi.h"
 #include "vcl/win32/window/Peers.h"
@@ -10,6 +11,8 @@
 #include "vcl/win32/surface/WindowSurface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -131,7 +134,8 @@ void TFormPeerImpl::SetIcons()
 }
 
 // The screen's scale factor is known once the window stands where it goes,
-// so the size follows the move.
+// so the size follows the move. Where the rectangle at that size runs off
+// the monitor's work area (the screen less the taskbar), it is moved inside.
 void TFormPeerImpl::PlaceWindow()
 {
     if (!Handle() || !Bounds())
@@ -140,7 +144,18 @@ void TFormPeerImpl::PlaceWindow()
     const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}, Handle()));
     if (scale != Scale_)
         ScaleChanged(static_cast<unsigned>(scale) * DesignDpi, nullptr);
-    SetWindowPos(Handle(), nullptr, b.Left, b.Top, Scaled(b.Width(), Scale_), Scaled(b.Height(), Scale_),
+    const auto end = [](int start, int size) {
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t(start) + size, std::numeric_limits<int>::max()));
+    };
+    const TRect wanted{b.Left, b.Top, end(b.Left, Scaled(b.Width(), Scale_)), end(b.Top, Scaled(b.Height(), Scale_))};
+    const RECT asked{wanted.Left, wanted.Top, wanted.Right, wanted.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    TRect area;
+    if (GetMonitorInfoW(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor))
+        area = {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const TRect placed = KeptOnScreen(wanted, area);
+    SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width(), placed.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
