@@ -2,7 +2,9 @@
 // The pattern field's text as the layout gives it, "1112323234124124", drawn
 // at x 0: written out by hand, once, rather than derived from the renderer
 // it checks. Every suite that looks at the band (the program's own, each
-// platform's window, the pictures) compares against this one table.
+// platform's window, the pictures, and the end-to-end cases, which read it
+// through tests/e2e/facts.py) compares against this one table; its rows keep
+// the form {begin, end, 0xBBGGRR} that reader takes.
 
 #include "tests/support/PixelRuns.h"
 
