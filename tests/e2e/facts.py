@@ -112,6 +112,15 @@ def read_runs(path):
     return runs
 
 
+def read_string(path, name):
+    """The value of `inline constexpr const char* Name = "...";` in a C++ header."""
+    with open(path, encoding="utf-8") as header:
+        found = re.search(r"\b" + name + r'\s*=\s*"([^"\\]*)";', header.read())
+    if not found:
+        raise FactMissing(f"{path} defines no string {name}")
+    return found.group(1)
+
+
 def rgb(colour):
     """A TColor (0x00BBGGRR, red in the low byte) as an (r, g, b) screenshot pixel."""
     return colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF

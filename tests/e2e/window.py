@@ -42,7 +42,8 @@ INITIAL_PATTERN = LAYOUT["Edit1"]["Text"]
 # table every suite compares with, tests/support/InitialDrawing.h.
 INITIAL_DRAWING = facts.read_runs(os.path.join(HERE, "..", "support", "InitialDrawing.h"))
 # The width pattern of the initial digits "01234567890".
-ENCODED_INITIAL_DIGITS = "1113211222121221411113212311111111141312121331123211"
+ENCODED_INITIAL_DIGITS = facts.read_string(os.path.join(HERE, "..", "support", "InitialDrawing.h"),
+                                           "EncodedInitialDigits")
 
 QUIET_ZONE = facts.constant(CONSTANTS, "QuietZoneWidth")
 PIXELS_PER_MODULE = facts.constant(CONSTANTS, "PixelsPerModule")

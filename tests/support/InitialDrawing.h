@@ -19,6 +19,10 @@ inline const std::vector<TRun> InitialDrawing{
     {160, 168, 0x000000}, {168, 184, 0xFFFFFF},
 };
 
+// What "UPC u trake" makes of the digits field's text as the layout gives
+// it, "01234567890", written out by hand once too.
+inline constexpr const char* EncodedInitialDigits = "1113211222121221411113212311111111141312121331123211";
+
 // A band row from x 0 to `to` (past 184) holding the initial drawing, with
 // `background` right of it.
 inline std::vector<TRun> InitialDrawingRow(int to, Vcl::TColor background)
