@@ -19,6 +19,14 @@ inline const std::vector<TRun> InitialDrawing{
     {160, 168, 0x000000}, {168, 184, 0xFFFFFF},
 };
 
+// The picture of that drawing: the drawing, its last space (168 to 184) going
+// on into a quiet zone as wide as the one left of the first bar, 40 pixels.
+inline const std::vector<TRun> InitialPicture = [] {
+    std::vector<TRun> row = InitialDrawing;
+    row.back().End = 224;
+    return row;
+}();
+
 // What "UPC u trake" makes of the digits field's text as the layout gives
 // it, "01234567890", written out by hand once too.
 inline constexpr const char* EncodedInitialDigits = "1113211222121221411113212311111111141312121331123211";

@@ -7,7 +7,7 @@
 #include "barcode/Scrolling.h"
 #include "vcl/components/Application.h"
 #include "vcl/components/FormResource.h"
-#include "vcl/win32/application/EventLoop.h"
+#include "vcl/win32/application/MessagePump.h"
 #include "vcl/win32/window/Peers.h"
 #include "vcl/win32/surface/WindowSurface.h"
 #include "vcl/win32/system/WindowsApi.h"
