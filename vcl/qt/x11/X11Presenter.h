@@ -1,7 +1,7 @@
 #pragma once
-// Brings what a form draws to the screen through the X server itself, the way
-// drawing on a window worked on the original platform: straight onto the
-// window, beneath its controls, with no repaint in between.
+// Brings what a form draws to the screen through the X server itself:
+// straight onto the window, beneath its controls, with no repaint in between,
+// so a tick's drawing costs the server a copy and nothing more.
 //
 // Each batch of fills lands in a pixmap on the server, and from there it is
 // copied onto the window. When a batch is the last one moved (a scroll step
