@@ -173,7 +173,7 @@ TEST_F(TComponentsTest, ASaveDialogAnsweredLaterStillSavesAndShowsAFailure)
         if (chosen)
             picture.SaveToFile(saver.FileName());
     };
-    const auto answer = [this](std::optional<Vcl::TSaveDialogResult> chosen) {
+    const auto answer = [](std::optional<Vcl::TSaveDialogResult> chosen) {
         ASSERT_TRUE(Platform().PendingSaveDialog);
         std::exchange(Platform().PendingSaveDialog, nullptr)(std::move(chosen));
     };
