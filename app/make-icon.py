@@ -3,7 +3,7 @@
 barcode label. The PNG goes into the desktop's icon theme; the window carries the
 XPM, which Qt reads with no image library or plugin.
 
-The picture is the one of packaging/io.github.upcbars.Upcbars.svg, pixel for pixel:
+The picture is the one of packaging/linux/io.github.upcbars.Upcbars.svg, pixel for pixel:
 a white label with a navy border and nine black bars, the outer pairs (the guards)
 longer than the rest. Run it from anywhere; it writes next to itself.
 

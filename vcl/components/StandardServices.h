@@ -14,6 +14,8 @@ public:
     // The reason, when it fails, is the C library's for errno.
     void WriteFileReplacing(const std::string& fileName, std::string_view data) override;
     void CheckReplaceable(const std::string& fileName) override;
+    // None: the dialog starts where the system starts it.
+    std::string PicturesFolder() override { return {}; }
 };
 
 } // namespace Vcl

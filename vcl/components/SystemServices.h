@@ -1,11 +1,12 @@
 #pragma once
 // What a program asks of the system besides windows: a picture's PNG bytes,
-// a file written in place, and what stands under a file's name. Each has a
-// standard-C++ answer in TStandardServices; a platform part derives from that
-// and overrides only those it answers differently (a download in place of a
-// file, an encoder of its own), or, where it answers all of them in its own
-// way, derives from this alone and links none of the standard ones (the
-// standard library's file system brings its locale machinery with it).
+// a file written in place, what stands under a file's name, and where the
+// user keeps pictures. Each has a standard-C++ answer in TStandardServices;
+// a platform part derives from that and overrides only those it answers
+// differently (a download in place of a file, an encoder of its own), or,
+// where it answers all of them in its own way, derives from this alone and
+// links none of the standard ones (the standard library's file system brings
+// its locale machinery with it).
 
 #include "vcl/components/PixelImage.h"
 #include "vcl/core/SysUtils.h"
@@ -46,6 +47,11 @@ public:
     // status alone, without opening it; a file, a folder or nothing at all
     // passes (a folder is refused by the writing, in the system's words).
     virtual void CheckReplaceable(const std::string& fileName) = 0;
+    // The folder where the user keeps pictures, as the system names it
+    // (UTF-8): its Pictures folder, else Documents, else the home folder,
+    // each only where it exists. Empty: a system without folders of the
+    // user's leaves a save dialog where it starts.
+    virtual std::string PicturesFolder() = 0;
 };
 
 } // namespace Vcl

@@ -1,4 +1,5 @@
 #include "vcl/components/Forms.h"
+#include "vcl/components/ScreenFit.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/WidgetPeer.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -119,12 +121,28 @@ public:
     TWindowSurface& Surface() { return *Surface_; }
 
 private:
+    // The outer rectangle goes where the layout puts it, or, where that runs
+    // off the screen's area for windows, inside it (in Qt's coordinates, so
+    // at the scale factor's size).
     void ApplyBounds()
     {
         QWidget& window = *Widget();
         const QSize frame = window.frameGeometry().size() - window.size();
-        window.move(Outer_.Left, Outer_.Top);
-        window.resize(std::max(0, Outer_.Width() - frame.width()), std::max(0, Outer_.Height() - frame.height()));
+        const TRect outer = KeptOnScreen(Outer_, AvailableArea());
+        window.move(outer.Left, outer.Top);
+        window.resize(std::max(0, outer.Width() - frame.width()), std::max(0, outer.Height() - frame.height()));
+    }
+
+    // Of the screen the designed rectangle starts on, or the primary one.
+    TRect AvailableArea() const
+    {
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(Outer_.Left, Outer_.Top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return {};
+        const QRect area = screen->availableGeometry();
+        return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     }
 
     void FitFrame()

@@ -18,6 +18,7 @@
 // again, it shows the background, as a part never drawn on does.
 
 #include "vcl/core/Graphics.h"
+#include "vcl/core/ScrollStep.h"
 
 #include <QImage>
 #include <QObject>
@@ -54,12 +55,17 @@ public:
     int Width() const override;
     int Height() const override;
     void FillRect(const TRect& rect, TColor color) override;
+    // Hands the output every fill as drawn, before it is cut to the client
+    // area, so that it can tell a scroll step wherever the drawing stands.
+    void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
 
     // Device pixels per canvas pixel, a whole number: the image's once there
     // is one, otherwise the screen's.
     int Scale() const;
     // Null until the first draw; transparent wherever nothing was drawn.
-    const QImage& Image() const { return Image_; }
+    // The fills of a batch are held back and written in bands of rows the
+    // first time the image is read after them.
+    const QImage& Image() const;
     // Every canvas pixel drawn on so far.
     const QRegion& Drawn() const { return Drawn_; }
     // Paints a part of the client area (canvas pixels): the drawn pixels as
@@ -81,6 +87,8 @@ private:
     TSurfaceOutput& Output();
     int WindowScale() const;
     void Reserve(const TRect& rect);
+    void Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown);
+    void WritePending() const;
     std::uint32_t PixelOf(TColor color) const;
     std::uint32_t* Pixels();
     std::ptrdiff_t Stride() const;
@@ -89,7 +97,8 @@ private:
     void CheckImage() const;
 
     QWidget& Window_;
-    QImage Image_;
+    mutable QImage Image_;
+    mutable TPendingFills Pending_;   // device pixels of Image_
     int ImageScale_ = 0;
     QSize ImageArea_;   // canvas pixels the image covers
     int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed
