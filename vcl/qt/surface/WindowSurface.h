@@ -14,8 +14,8 @@
 // server's pixels are not laid out as the image's, which it learns once the
 // native window exists), the surface goes over to Qt's repaints for good.
 //
-// What the window no longer covers when it shrinks is forgotten, as the
-// original platform repainted it with the background once uncovered.
+// What the window no longer covers when it shrinks is forgotten: uncovered
+// again, it shows the background, as a part never drawn on does.
 
 #include "vcl/core/Graphics.h"
 #include "vcl/core/ScrollStep.h"
