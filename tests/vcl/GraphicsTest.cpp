@@ -1,5 +1,7 @@
 #include "vcl/core/Graphics.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -177,6 +179,8 @@ const THeldBatch HeldBatches[] = {
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
 };
 
+using TestSupport::PrintTo;   // a table row prints as its name
+
 class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
 
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
@@ -193,8 +197,7 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
     EXPECT_EQ(held, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, THeldFillsTest, ::testing::ValuesIn(HeldBatches),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Batches, THeldFillsTest, ::testing::ValuesIn(HeldBatches), TestSupport::CaseName);
 
 TEST(HeldFills, FullAtMostFillsAndEmptyOnceWritten)
 {
