@@ -13,6 +13,9 @@ bars with a gap between each do not fit, so those sizes have a label of their ow
 with fewer, thinner bars; every larger size is one of the three drawn at a whole
 multiple (48 is the 24 doubled, 64 to 256 the 32), so that every edge stays on a
 pixel boundary.
+
+For the browser it draws web/icon-192.png and web/icon-512.png, the sizes a web app
+manifest names: the 32-pixel label 6 and 16 times over.
 """
 
 import os
@@ -35,6 +38,8 @@ LABEL_24 = dict(size=24, border=(0, 2, 24, 20), inside=(1, 3, 22, 18), top=5,
                       (18, 1, 14), (20, 1, 14)])
 LABEL_16 = dict(size=16, border=(0, 1, 16, 14), inside=(1, 2, 14, 12), top=4,
                 bars=[(3, 1, 9), (5, 1, 9), (7, 2, 7), (10, 1, 9), (12, 1, 9)])
+# The web app's icons: their size and how many times over the 32-pixel label is drawn.
+WEB_ICON_SIZES = [(192, 6), (512, 16)]
 # The icon's sizes: the label each is drawn from, and how many times over.
 ICON_SIZES = [(16, LABEL_16, 1), (24, LABEL_24, 1), (32, LABEL_32, 1), (48, LABEL_24, 2), (64, LABEL_32, 2),
               (128, LABEL_32, 4), (256, LABEL_32, 8)]
@@ -139,3 +144,6 @@ if __name__ == "__main__":
         f.write(xpm(picture()))
     with open(os.path.join(here, "MAINICON.ico"), "wb") as f:
         f.write(ico())
+    for size, times in WEB_ICON_SIZES:
+        with open(os.path.join(here, "web", f"icon-{size}.png"), "wb") as f:
+            f.write(rgba_png(picture(LABEL_32, times)))

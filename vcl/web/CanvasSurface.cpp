@@ -1,0 +1,151 @@
+#include "vcl/web/CanvasSurface.h"
+
+#include "vcl/components/Platform.h"
+
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vcl::Web {
+
+namespace {
+
+// Beyond this many fills a batch is no scroll step worth finding: it is put
+// as pixels.
+constexpr std::size_t MostKeptFills = 4096;
+constexpr int MostScale = 8;
+
+TRect Union(const TRect& a, const TRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+} // namespace
+
+int PageScale()
+{
+    const double ratio = val::global("window")["devicePixelRatio"].as<double>();
+    if (!(ratio >= 1))
+        return 1;
+    return std::min(static_cast<int>(std::floor(ratio)), MostScale);
+}
+
+std::uint32_t PixelOf(TColor color) { return (Platform().ColorToRGB(color) & 0xFFFFFF) | 0xFF000000u; }
+
+TCanvasSurface::TCanvasSurface(val canvas, int scale)
+    : Canvas_(std::move(canvas)), Context_(val::undefined()), Scale_(std::clamp(scale, 1, MostScale))
+{
+    val options = val::object();
+    options.set("alpha", false);
+    Context_ = Canvas_.call<val>("getContext", std::string("2d"), options);
+    Context_.set("imageSmoothingEnabled", false);
+}
+
+void TCanvasSurface::FillRect(const TRect& rect, TColor color)
+{
+    const std::uint32_t pixel = PixelOf(color);
+    FillScaled(Pixels_.data(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
+    Dirty_ = Union(Dirty_, rect);
+    if (Fills_.size() < MostKeptFills)
+        Fills_.push_back(TFill{rect, pixel});
+    else
+        Overflowed_ = true;
+}
+
+void TCanvasSurface::Resize(int width, int height, TColor background)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == Width_ && height == Height_)
+        return;
+    const std::ptrdiff_t stride = std::ptrdiff_t(width) * Scale_;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * height * Scale_), PixelOf(background));
+    const int keptWidth = std::min(width, Width_) * Scale_;
+    const int keptRows = std::min(height, Height_) * Scale_;
+    for (int y = 0; y < keptRows; ++y)
+        std::copy_n(Pixels_.begin() + std::ptrdiff_t(y) * Width_ * Scale_, keptWidth, pixels.begin() + y * stride);
+    Pixels_ = std::move(pixels);
+    Width_ = width;
+    Height_ = height;
+    // Setting the element's size clears it: all of it is put again.
+    Canvas_.set("width", Width_ * Scale_);
+    Canvas_.set("height", Height_ * Scale_);
+    Context_.set("imageSmoothingEnabled", false);
+    Fills_.clear();
+    LastFills_.clear();
+    Dirty_ = TRect{0, 0, Width_, Height_};
+}
+
+void TCanvasSurface::Present()
+{
+    if (Dirty_.IsEmpty()) {
+        Fills_.clear();
+        return;
+    }
+    const TRect client{0, 0, Width_, Height_};
+    const std::optional<TScrollStep> step =
+        Overflowed_ || LastFills_.empty() ? std::nullopt : FindScrollStep(LastFills_, Fills_, client);
+    LastWasCopy_ = step.has_value();
+    if (step)
+        CopyStep(*step);
+    else
+        PutDirty();
+    LastFills_.swap(Fills_);
+    if (Overflowed_)
+        LastFills_.clear();
+    Fills_.clear();
+    Overflowed_ = false;
+    Dirty_ = TRect{};
+}
+
+void TCanvasSurface::PutDirty()
+{
+    const TRect dirty{std::max(Dirty_.Left, 0), std::max(Dirty_.Top, 0), std::min(Dirty_.Right, Width_),
+                      std::min(Dirty_.Bottom, Height_)};
+    if (dirty.IsEmpty())
+        return;
+    // A view of the program's memory, not a copy: the browser copies the
+    // dirty rectangle out of it.
+    const std::size_t bytes = Pixels_.size() * sizeof(std::uint32_t);
+    const val memory(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(Pixels_.data())));
+    const val clamped = val::global("Uint8ClampedArray").new_(memory["buffer"], memory["byteOffset"], bytes);
+    const val image = val::global("ImageData").new_(clamped, Width_ * Scale_, Height_ * Scale_);
+    Context_.call<void>("putImageData", image, 0, 0, dirty.Left * Scale_, dirty.Top * Scale_, dirty.Width() * Scale_,
+                        dirty.Height() * Scale_);
+}
+
+// Every pixel the batch covers is the pixel one step back of the last batch,
+// which the element shows: the element is copied onto itself, moved by the
+// step, inside the batch's rectangles only.
+void TCanvasSurface::CopyStep(const TScrollStep& step)
+{
+    Context_.call<void>("save");
+    Context_.call<void>("beginPath");
+    TRect bounds;
+    for (const TFill& fill : Fills_) {
+        Context_.call<void>("rect", fill.Rect.Left * Scale_, fill.Rect.Top * Scale_, fill.Rect.Width() * Scale_,
+                            fill.Rect.Height() * Scale_);
+        bounds = Union(bounds, fill.Rect);
+    }
+    Context_.call<void>("clip");
+    const int sx = (bounds.Left - step.Dx) * Scale_;
+    const int sy = (bounds.Top - step.Dy) * Scale_;
+    Context_.call<void>("drawImage", Canvas_, sx, sy, bounds.Width() * Scale_, bounds.Height() * Scale_,
+                        bounds.Left * Scale_, bounds.Top * Scale_, bounds.Width() * Scale_, bounds.Height() * Scale_);
+    Context_.call<void>("restore");
+}
+
+std::uint32_t TCanvasSurface::DevicePixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width_ * Scale_ || y >= Height_ * Scale_)
+        return 0;
+    return Pixels_[static_cast<std::size_t>(std::ptrdiff_t(y) * Width_ * Scale_ + x)];
+}
+
+} // namespace Vcl::Web

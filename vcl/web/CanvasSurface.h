@@ -1,0 +1,67 @@
+#pragma once
+// The form's canvas in the browser: an image of the client area in device
+// pixels (what the canvas draws on, kept whatever the page does) and the
+// <canvas> element that shows it.
+//
+// Each batch of fills (what one event or tick drew) reaches the element once
+// the event is over: its dirty rectangle is put from the image. A batch that
+// moves the last one (a scroll step: the same rectangles one pixel further
+// along, as FindScrollStep tells) is shown instead as a copy of the
+// element's own pixels onto themselves, cut to what the batch covers, so no
+// pixel passes from the program to the browser.
+
+#include "vcl/core/Graphics.h"
+#include "vcl/core/ScrollStep.h"
+#include "vcl/web/Dom.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Vcl::Web {
+
+class TCanvasSurface final : public TPaintDevice {
+public:
+    // `scale` device pixels a canvas pixel (1 or more).
+    TCanvasSurface(val canvas, int scale);
+
+    int Width() const override { return Width_; }
+    int Height() const override { return Height_; }
+    int Scale() const { return Scale_; }
+    void FillRect(const TRect& rect, TColor color) override;
+
+    // The client area's new size in canvas pixels: what was drawn stays where
+    // it still lies inside, the rest shows `background`.
+    void Resize(int width, int height, TColor background);
+    // Shows what was drawn since the last call.
+    void Present();
+
+    // Device pixel value at a device point, 0xAABBGGRR; for tests.
+    std::uint32_t DevicePixel(int x, int y) const;
+    // How the last batch reached the element; for tests.
+    bool LastPresentWasCopy() const { return LastWasCopy_; }
+
+private:
+    void PutDirty();
+    void CopyStep(const TScrollStep& step);
+
+    val Canvas_;
+    val Context_;
+    int Scale_;
+    int Width_ = 0;
+    int Height_ = 0;
+    std::vector<std::uint32_t> Pixels_;   // device pixels, bytes R G B A
+    TRect Dirty_;   // canvas pixels
+    std::vector<TFill> Fills_;
+    std::vector<TFill> LastFills_;   // empty when the element holds no batch the next may move
+    bool Overflowed_ = false;        // the batch had too many fills to keep
+    bool LastWasCopy_ = false;
+};
+
+// Device pixels per CSS pixel the page is drawn at: the browser's
+// devicePixelRatio rounded down to a whole number, 1 to 8.
+int PageScale();
+
+// The pixel value of a colour: the system colours resolved, fully opaque.
+std::uint32_t PixelOf(TColor color);
+
+} // namespace Vcl::Web

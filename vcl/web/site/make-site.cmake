@@ -1,0 +1,26 @@
+# Puts the page's files beside the program's loader and WebAssembly in SITE
+# and writes the service worker, whose cache is named after a digest of every
+# file, so that a changed site replaces what browsers kept of the last one.
+#   cmake -DSITE=<dir> -DFILES=a|b -DPROGRAM=<name> -DWORKER=<sw.js> -P make-site.cmake
+string(REPLACE "|" ";" files "${FILES}")
+set(names "")
+foreach(file IN LISTS files)
+  get_filename_component(name ${file} NAME)
+  file(COPY_FILE ${file} ${SITE}/${name} ONLY_IF_DIFFERENT)
+  list(APPEND names ${name})
+endforeach()
+list(APPEND names ${PROGRAM}.js ${PROGRAM}.wasm)
+set(digest_input "")
+foreach(name IN LISTS names)
+  file(SHA256 ${SITE}/${name} sum)
+  string(APPEND digest_input "${name} ${sum}\n")
+endforeach()
+string(SHA256 digest "${digest_input}")
+string(SUBSTRING ${digest} 0 16 digest)
+list(JOIN names "', '" quoted)
+file(READ ${WORKER} worker)
+string(REPLACE "@CACHE_NAME@" "upcbars-${digest}" worker "${worker}")
+string(REPLACE "@FILES@" "'./', '${quoted}'" worker "${worker}")
+file(WRITE ${SITE}/sw.js.new "${worker}")
+file(COPY_FILE ${SITE}/sw.js.new ${SITE}/sw.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/sw.js.new)
