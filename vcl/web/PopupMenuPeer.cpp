@@ -22,6 +22,8 @@ public:
         Menu_.call<void>("setAttribute", std::string("role"), std::string("menu"));
         Menu_.call<void>("setAttribute", std::string("class"), std::string("upcbars-menu"));
         Menu_["style"].set("display", std::string("none"));
+        // Focusable itself, for the keys to reach it when no item is enabled.
+        Menu_.set("tabIndex", -1);
         Document()["body"].call<void>("appendChild", Menu_);
         Keys_ = std::make_unique<TListener>(Menu_, "keydown", [this](const val& event) { Key(event); });
         Click_ = std::make_unique<TListener>(Menu_, "click", [this](const val& event) { Clicked(event); });
