@@ -48,8 +48,10 @@ void TForm1::CopyPicture1Click(Vcl::TObject*) { Vcl::Clipboard()->Assign(Picture
 // exception names the file and the reason.
 void TForm1::SavePictureAs1Click(Vcl::TObject*)
 {
-    if (SaveDialog1->Execute())
-        Picture().SaveToFile(SaveDialog1->FileName());
+    SaveDialog1->Execute([this](bool chosen) {
+        if (chosen)
+            Picture().SaveToFile(SaveDialog1->FileName());
+    });
 }
 
 namespace {

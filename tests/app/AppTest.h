@@ -1,118 +1,88 @@
 #pragma once
-// A freshly loaded main window per test, and the window surface read back as
-// runs of one colour in canvas pixels.
+// TForm1 as its layout builds it on the recording platform part: no display,
+// no event loop, the same on every platform. What a user does is done
+// through the peers the recording platform keeps (a press, a tick, a right
+// click, a menu entry chosen), and what the window would show is the form's
+// canvas, a bitmap of the layout's size.
 
-#include "vcl/qt/edit/EditWidget.h"
-#include "vcl/qt/Peers.h"
+#include "tests/app/ProgramLayout.h"
+#include "tests/support/PixelRuns.h"
+#include "tests/vcl/components/RecordingPlatform.h"
+
+#include "app/Unit1.h"
 #include "barcode/Scrolling.h"
 #include "vcl/components/Application.h"
 #include "vcl/components/FormResource.h"
-#include "app/Unit1.h"
-#include "vcl/qt/surface/WindowSurface.h"
-#include "tests/support/PixelRuns.h"
-#include "tests/support/ShownMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QTest>
-#include <QWidget>
-#include <QImage>
-
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-// Every message the application's message box was given.
-extern std::vector<TShownMessage> ShownMessages;
-
-// A surface pixel nothing was drawn on: the window's own background shows.
-constexpr Vcl::TColor Undrawn = 0xFFFFFFFF;
-constexpr Vcl::TColor Aqua = 0xFFFF80;
-
 using TestSupport::TRun;
 
-inline Vcl::TColor ColorOf(QRgb pixel)
-{
-    if (qAlpha(pixel) == 0)
-        return Undrawn;
-    return Vcl::RGB(static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-                    static_cast<std::uint8_t>(qBlue(pixel)));
-}
-
-// The colour of canvas pixel (x, y) of an image in device pixels, colorOf
-// naming each device pixel's colour (outside the image, Undrawn). A canvas
-// pixel must be one uniform block of scale x scale device pixels.
-template <class TColorOf>
-Vcl::TColor CanvasPixel(const QImage& image, int x, int y, int scale, TColorOf colorOf)
-{
-    const auto deviceColor = [&](int dx, int dy) {
-        const QPoint device(x * scale + dx, y * scale + dy);
-        return image.valid(device) ? colorOf(image.pixel(device)) : Undrawn;
-    };
-    const Vcl::TColor color = deviceColor(0, 0);
-    for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < scale; ++dx)
-            if (deviceColor(dx, dy) != color)
-                ADD_FAILURE() << "canvas pixel (" << x << ", " << y << ") is not one colour";
-    return color;
-}
-
-// Row y of the client area from x 0 to `to` (canvas pixels), as runs.
-inline std::vector<TRun> SurfaceRuns(const Vcl::TWindowSurface& surface, int y, int to)
-{
-    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(surface.Image(), x, y, surface.Scale(), ColorOf); });
-}
-
-// The program's own layout, TFORM1, as it carries it.
-inline std::string RealLayout()
-{
-    QFile file(QStringLiteral(":/TFORM1"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "the program carries no layout TFORM1";
-        return {};
-    }
-    return file.readAll().toStdString();
-}
-
-// The window behind a field, for what only it can tell: caret, selection, view.
-inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*Vcl::WidgetOf(edit)); }
+// What the recording form's canvas holds where nothing was drawn.
+constexpr Vcl::TColor Undrawn = Vcl::clBtnFace;
+constexpr Vcl::TColor White = 0xFFFFFF;
+constexpr Vcl::TColor Black = 0x000000;
 
 class TForm1Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Barcode::StartX = 0;
-        ShownMessages.clear();
+        Platform().Reset();
+        Platform().Resources["TFORM1"] = ProgramLayout();
+        Vcl::Application->Initialize();
         Form = std::make_unique<TForm1>(nullptr);
         Vcl::ReadFormResource(*Form);
     }
     void TearDown() override
     {
         Form.reset();
+        Vcl::Application->Shutdown();
+        Platform().Reset();
         Barcode::StartX = 0;
     }
 
-    Vcl::TWindowSurface& Surface() { return Vcl::SurfaceOf(*Form); }
-    std::vector<TRun> Row(int y, int to = 600) { return SurfaceRuns(Surface(), y, to); }
+    static TestSupport::TRecordingPlatform& Platform() { return TestSupport::TRecordingPlatform::Instance(); }
+
+    // The peer of one of the form's components. The recording platform names
+    // peers by kind and order of creation ("Button2"), and the layout creates
+    // the form's components in the order the form lists them.
+    template <class TKind>
+    TestSupport::TPeerRecord& PeerOf(const TKind& component, const std::string& kind)
+    {
+        int n = 0;
+        for (int i = 0; i < Form->ComponentCount(); ++i) {
+            if (dynamic_cast<const TKind*>(Form->Components(i)))
+                ++n;
+            if (Form->Components(i) == &component)
+                return Platform().Peer(kind + std::to_string(n));
+        }
+        return Platform().Peer("Form1");   // the form itself, made first
+    }
+    TestSupport::TPeerRecord& PeerOf(const Vcl::TEdit& edit) { return PeerOf(edit, "Edit"); }
+    TestSupport::TPeerRecord& PeerOf(const Vcl::TButton& button) { return PeerOf(button, "Button"); }
+
+    // A user's press of a button, a tick of the timer, as the platform part
+    // delivers them.
+    void Press(const Vcl::TButton& button) { PeerOf(button).Button->Clicked(); }
+    TestSupport::TPeerRecord& TimerPeer() { return PeerOf(*Form->Timer1, "Timer"); }
+    void Tick() { TimerPeer().Timer->Tick(); }
+
+    const Vcl::TBitmapDevice& Canvas() { return dynamic_cast<const Vcl::TBitmapDevice&>(Form->Canvas().Device()); }
+    std::vector<TRun> Row(int y, int to = 600) { return TestSupport::RowRuns(Canvas(), y, 0, to); }
+    // The calls since the last Take naming the peer `name`.
+    static std::vector<std::string> CallsOf(const std::string& name)
+    {
+        std::vector<std::string> of;
+        for (const std::string& call : Platform().Take())
+            if (call.rfind(name + " ", 0) == 0)
+                of.push_back(call);
+        return of;
+    }
 
     std::unique_ptr<TForm1> Form;
-};
-
-// The window shown and active, keyboard focus in the pattern field, the first
-// control in the tab order: keys go to the window as the window system
-// delivers them.
-class TActiveFormTest : public TForm1Test {
-protected:
-    void SetUp() override
-    {
-        TForm1Test::SetUp();
-        Form->Show();
-        Vcl::WidgetOf(*Form)->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Vcl::WidgetOf(*Form)));
-        Vcl::WidgetOf(*Form->Edit1)->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Edit1));
-    }
 };

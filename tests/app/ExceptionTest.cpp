@@ -1,39 +1,87 @@
-// An exception escaping an event handler is shown in the application's
-// message box and the event loop goes on delivering events.
+// An exception escaping one of the window's handlers, whichever way the
+// platform part delivered the event (a press, a tick, a menu entry), is shown
+// in the application's message box with the program's title, and the
+// window goes on; the timer's own error is shown once, not once a tick.
 
 #include "tests/app/AppTest.h"
-#include "vcl/qt/Peers.h"
+#include "tests/support/CaseName.h"
 
-#include <QEventLoop>
-#include <QTest>
-#include <QTimer>
-
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
-TEST_F(TForm1Test, ExceptionFromClickIsShownAndTheLoopGoesOn)
+using TestSupport::PrintTo;   // a table row prints as its name
+
+class TExceptionTest : public TForm1Test {
+protected:
+    std::vector<std::string> ErrorsShown()
+    {
+        std::vector<std::string> shown;
+        for (const std::string& call : Platform().Take())
+            if (call.rfind("ShowError ", 0) == 0)
+                shown.push_back(call.substr(10));
+        return shown;
+    }
+};
+
+enum class TDelivery { Press, Tick, MenuEntry };
+
+struct TEscape {
+    const char* Name;
+    TDelivery Delivery;
+    std::function<void()> Throw;
+    std::string Shown;
+};
+
+class TEscapeTest : public TExceptionTest, public ::testing::WithParamInterface<TEscape> {};
+
+TEST_P(TEscapeTest, IsShownWithTheProgramsTitleAndTheWindowGoesOn)
 {
-    Form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
-    Form->Button1->SetOnClick([](Vcl::TObject*) { throw Vcl::Exception("cannot draw"); });
-    Form->Button3->SetOnClick([](Vcl::TObject*) { throw std::runtime_error("cannot encode"); });
+    const TEscape& c = GetParam();
+    const auto handler = [&c](Vcl::TObject*) { c.Throw(); };
+    Platform().Take();
+    switch (c.Delivery) {
+    case TDelivery::Press:
+        Form->Button1->SetOnClick(handler);
+        Press(*Form->Button1);
+        break;
+    case TDelivery::Tick:
+        Form->Timer1->SetOnTimer(handler);
+        Form->Timer1->SetEnabled(true);
+        Tick();
+        break;
+    case TDelivery::MenuEntry:
+        Press(*Form->Button1);   // enables the entry
+        Form->CopyPicture1->SetOnClick(handler);
+        ASSERT_TRUE(Platform().Peer("Form1").Control->PopupRequested({600, 500}));
+        Platform().Peer("Menu1").Menu->Chosen(0);
+        break;
+    }
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"[recording] " + c.Shown});
 
-    QEventLoop loop;
-    bool wentOn = false;
-    QTimer::singleShot(0, [&] { QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton); });
-    QTimer::singleShot(0, [&] { QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton); });
-    QTimer::singleShot(20, [&] {
-        wentOn = true;
-        loop.quit();
-    });
-    loop.exec();
-
-    EXPECT_TRUE(wentOn);
-    EXPECT_EQ(ShownMessages, (std::vector<TShownMessage>{{"app_tests", "cannot draw"}, {"app_tests", "cannot encode"}}));
+    Press(*Form->Button3);
+    EXPECT_EQ(Form->Edit1->Text().size(), 52u) << "the other handlers go on";
 }
 
-TEST_F(TForm1Test, FailingTickIsShownOnceWhileItsMessageIsUp)
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, TEscapeTest,
+    ::testing::Values(TEscape{"LayerErrorFromAPress", TDelivery::Press, [] { throw Vcl::Exception("cannot draw"); },
+                              "cannot draw"},
+                      TEscape{"StandardErrorFromAPress", TDelivery::Press,
+                              [] { throw std::runtime_error("cannot encode"); }, "cannot encode"},
+                      TEscape{"LayerErrorFromATick", TDelivery::Tick, [] { throw Vcl::Exception("tick failed"); },
+                              "tick failed"},
+                      TEscape{"StandardErrorFromAMenuEntry", TDelivery::MenuEntry,
+                              [] { throw std::runtime_error("cannot copy"); }, "cannot copy"}),
+    TestSupport::CaseName);
+
+// While the timer's own error is on screen its ticks are dropped rather than
+// stacking a message box on it every interval; once it is dismissed they
+// come again, and fail again.
+TEST_F(TExceptionTest, AFailingTickIsShownOnceWhileItsMessageIsUp)
 {
     int ticks = 0;
     int ticksWhileShown = 0;
@@ -44,24 +92,21 @@ TEST_F(TForm1Test, FailingTickIsShownOnceWhileItsMessageIsUp)
             ++ticksWhileShown;
         throw Vcl::Exception("tick failed");
     });
-    // Like a real message box, this one runs the event loop while it is up.
-    Vcl::Application->SetMessageBox([&](const std::string& title, const std::string& message) {
-        ShownMessages.push_back({title, message});
+    Platform().OnShowError = [&](const std::string&, const std::string&) {
         showing = true;
-        QTest::qWait(150);
+        for (int tick = 0; tick < 5; ++tick)
+            Tick();   // the event loop goes on under the box
         showing = false;
-    });
+    };
     Form->Timer1->SetEnabled(true);
-    const bool twice = QTest::qWaitFor([&] { return ShownMessages.size() >= 2; }, 5000);
-    Form->Timer1->SetEnabled(false);
-    Vcl::Application->SetMessageBox([](const std::string& title, const std::string& message) {
-        ShownMessages.push_back({title, message});
-    });
+    Platform().Take();
+    Tick();
+    Tick();
 
-    EXPECT_TRUE(twice) << "the timer goes on ticking after an error";
     EXPECT_EQ(ticksWhileShown, 0) << "no tick runs while its error is on screen";
-    EXPECT_EQ(ShownMessages.at(0), (TShownMessage{"app_tests", "tick failed"}));
-    EXPECT_EQ(static_cast<std::size_t>(ticks), ShownMessages.size());
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(ErrorsShown(), (std::vector<std::string>{"[recording] tick failed", "[recording] tick failed"}));
+    EXPECT_TRUE(Form->Timer1->Running()) << "the timer goes on ticking after an error";
 }
 
 } // namespace

@@ -1,34 +1,12 @@
-// The picture of the last draw: its PNG pixels and SVG size, what the window's
-// menu copies to the clipboard and saves through the save dialog, and saves
-// that fail without losing the file that was there.
+// The window's menu and the picture of the last draw: what a right click
+// shows, what each entry does once chosen, the picture's pixels, what the
+// copy hands the clipboard and what the save asks of the dialog and writes.
 
 #include "tests/app/AppTest.h"
-#include "vcl/qt/Peers.h"
-#include "vcl/qt/SaveDialog.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/InitialDrawing.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QImage>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QMimeDatabase>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <csignal>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,141 +14,92 @@ namespace {
 
 using TestSupport::PrintTo;   // a table row prints as its name
 
-constexpr Vcl::TColor B = Vcl::clBlack;
-constexpr Vcl::TColor W = Vcl::clWhite;
-
-// The initial pattern drawn at x 0, written out by hand.
-const std::vector<TRun> InitialDrawing{
-    {0, 40, W},    {40, 44, B},   {44, 48, W},   {48, 52, B},   {52, 60, W},   {60, 72, B},
-    {72, 80, W},   {80, 92, B},   {92, 100, W},  {100, 112, B}, {112, 128, W}, {128, 132, B},
-    {132, 140, W}, {140, 156, B}, {156, 160, W}, {160, 168, B}, {168, 184, W},
-};
-
-// Row y of an image in device pixels, read back as runs in canvas pixels.
-std::vector<TRun> ImageRuns(const QImage& image, int y, int scale)
+// Row y of a picture's bitmap, in canvas pixels.
+std::vector<TRun> BitmapRow(const Vcl::TPixelImage& image, int y)
 {
-    std::vector<TRun> runs;
-    for (int x = 0; x * scale < image.width(); ++x) {
-        const Vcl::TColor c = ColorOf(image.pixel(x * scale, y * scale));
-        if (!runs.empty() && runs.back().Color == c)
-            runs.back().End = x + 1;
-        else
-            runs.push_back({x, x + 1, c});
-    }
-    return runs;
+    return TestSupport::FoldRuns(0, image.Width / image.Scale, [&](int x) {
+        const std::uint32_t rgb = image.Pixels.at(static_cast<std::size_t>(y * image.Scale * image.Width + x * image.Scale));
+        return Vcl::RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb));
+    });
 }
 
-QImage Decoded(const std::string& png) { return QImage::fromData(QByteArray::fromStdString(png), "PNG"); }
-
-std::string Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(cannot read)");
-}
-
-class PictureTest : public TForm1Test {
+class TPictureTest : public TForm1Test {
 protected:
-    int Scale() const { return Form->CanvasScale(); }
-
-    // Answers the save dialog that the next Save picture as… opens: `file`
-    // typed into it and accepted, or cancelled when empty. An overwrite
-    // question that follows is answered yes.
-    void AnswerSaveDialog(const QString& file, const QString& filter = {})
+    TestSupport::TPeerRecord& Menu() { return Platform().Peer("Menu1"); }
+    // A right click on the window, outside its controls.
+    bool RightClick() { return Platform().Peer("Form1").Control->PopupRequested({951, 704}); }
+    // The user chooses the entry at `index` of the menu last shown.
+    void Choose(std::size_t index)
     {
-        // Polls for as long as the form lives: the dialog may take a while to
-        // come up, and while its folder still loads it may let an answer go
-        // unheard, so one still up after a while is answered again.
-        auto* timer = new QTimer(Vcl::WidgetOf(*Form));
-        struct TSeen {
-            QPointer<QWidget> Modal;
-            int Ticks = 0;
-        };
-        auto seen = std::make_shared<TSeen>();
-        QObject::connect(timer, &QTimer::timeout, timer, [seen, file, filter] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            const bool first = modal != seen->Modal;
-            if (first) {
-                seen->Modal = modal;
-                seen->Ticks = 0;
-            } else if (++seen->Ticks % 30 != 0) {
-                return;
-            }
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                if (first)
-                    Dialogs.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(),
-                                       dialog->testOption(QFileDialog::DontUseNativeDialog)});
-                if (!filter.isEmpty()) {
-                    dialog->selectNameFilter(filter);
-                    emit dialog->filterSelected(filter);
-                }
-                // Queued: a question the dialog asks runs its own loop, in
-                // which this timer must fire again to answer it.
-                if (file.isEmpty()) {
-                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-                } else {
-                    // Typed, as a user does: selectFile() may be undone
-                    // once the folder it names has loaded.
-                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    if (!name) {
-                        ADD_FAILURE() << "the save dialog has no file name field";
-                        return;
-                    }
-                    name->setText(file);
-                    // What the Save button does.
-                    QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); },
-                                              Qt::QueuedConnection);
-                }
-            } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
-                OverwriteQuestions += first ? 1 : 0;
-                QMetaObject::invokeMethod(question->button(QMessageBox::Yes), &QAbstractButton::click,
-                                          Qt::QueuedConnection);
-            }
-        });
-        timer->start(10);
+        ASSERT_TRUE(RightClick());
+        Menu().Menu->Chosen(index);
     }
-
-    struct TDialogSeen {
-        QString Title;
-        QStringList Filters;
-        QString Filter;
-        bool QtsOwn;
-    };
-    static inline std::vector<TDialogSeen> Dialogs;
-    static inline int OverwriteQuestions = 0;
-
-    void SetUp() override
+    std::vector<std::string> ErrorsShown()
     {
-        TForm1Test::SetUp();
-        Dialogs.clear();
-        OverwriteQuestions = 0;
-        ASSERT_TRUE(Folder.isValid());
+        std::vector<std::string> shown;
+        for (const std::string& call : Platform().Calls)
+            if (call.rfind("ShowError ", 0) == 0)
+                shown.push_back(call.substr(10));
+        return shown;
     }
-
-    QString Path(const char* name) const { return Folder.filePath(QString::fromLatin1(name)); }
-    QStringList FolderEntries() const { return QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    QTemporaryDir Folder;
 };
 
-TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
+TEST_F(TPictureTest, RightClickShowsTheWindowsMenuAtThePointerGreyedUntilADraw)
 {
-    Form->Button1->Click();
+    Platform().Take();
+    EXPECT_TRUE(RightClick());
+    EXPECT_EQ(Platform().Take(), std::vector<std::string>{"Menu1 Popup Form1 at 951 704: &Copy picture(disabled) "
+                                                          "&Save picture as\u2026(disabled)"});
+    Press(*Form->Button1);
+    EXPECT_TRUE(RightClick());
+    EXPECT_EQ(Menu().Shown.size(), 2u);
+    EXPECT_TRUE(Menu().Shown[0].Enabled && Menu().Shown[1].Enabled);
+
+    // A field keeps its own editing menu; a button passes the request up.
+    EXPECT_FALSE(PeerOf(*Form->Edit1).Control->PopupRequested({20, 300}));
+    Platform().Take();
+    EXPECT_TRUE(PeerOf(*Form->Button1).Control->PopupRequested({900, 230}));
+    EXPECT_EQ(Platform().Take().size(), 1u);
+}
+
+// Once the menu is gone the window shows nothing, and its items belong to
+// no menu; choosing the copy by other means still copies.
+TEST_F(TPictureTest, WithTheMenuDestroyedARightClickShowsNothing)
+{
+    Press(*Form->Button1);
+    Vcl::TMenuItem* copy = Form->CopyPicture1;
+    delete std::exchange(Form->PopupMenu1, nullptr);
+    EXPECT_EQ(Form->PopupMenu(), nullptr);
+    EXPECT_EQ(copy->Menu(), nullptr);
+    Platform().Take();
+    EXPECT_FALSE(RightClick());
+    EXPECT_EQ(Platform().Take(), std::vector<std::string>{});
+    copy->Click();
+    EXPECT_NE(Platform().Clipboard, nullptr);
+}
+
+TEST_F(TPictureTest, NothingDrawnMeansNothingToCopyOrSave)
+{
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{"never.png", 0};
+    Choose(0);
+    Choose(1);
+    Form->CopyPicture1->Click();
+    Form->SavePictureAs1->Click();
+    EXPECT_EQ(Platform().Clipboard, nullptr);
+    EXPECT_FALSE(Platform().LastSaveDialog) << "no dialog was asked for";
+    EXPECT_TRUE(Platform().Written.empty());
+}
+
+TEST_F(TPictureTest, ThePictureIsTheLastDrawAloneFromItsQuietZone)
+{
+    Press(*Form->Button1);
     const Vcl::TPicture picture = Form->Picture();
     EXPECT_EQ(picture.Width(), 184);
-    EXPECT_EQ(picture.Height(), 200);
-
-    const QImage image = Decoded(picture.Png());
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(184, 200) * Scale());
+    EXPECT_EQ(picture.Height(), Barcode::BandBottom - Barcode::BandTop);
+    ASSERT_EQ(picture.Bitmap().Scale, Form->CanvasScale());
     for (int y : {0, 100, 199})
-        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialDrawing) << "row " << y;
-    // Every device pixel of a canvas pixel alike: no smoothing at any scale.
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y), image.pixel(x - x % Scale(), 0)) << x << ", " << y;
-
+        EXPECT_EQ(BitmapRow(picture.Bitmap(), y), TestSupport::InitialDrawing) << "row " << y;
     const std::string size = "width=\"184px\" height=\"200px\" viewBox=\"0 0 184 200\"";
     EXPECT_NE(picture.Svg().find(size), std::string::npos) << picture.Svg();
 }
@@ -178,270 +107,138 @@ TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
 // Scrolling paints the aqua block, and each frame leaves a trail behind it:
 // the picture is the last frame alone, and whole though it starts left of
 // the window.
-TEST_F(PictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
+TEST_F(TPictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
 {
-    Form->Button1->Click();
-    const std::string still = Form->Picture().Png();
+    Press(*Form->Button1);
+    const std::vector<std::uint32_t> still = Form->Picture().Bitmap().Pixels;
 
-    Form->Button2->Click();
+    Press(*Form->Button2);
     for (int tick = 0; tick < 3; ++tick)
-        Form->Timer1->Timer();
-    EXPECT_EQ(Form->Picture().Png(), still);
+        Tick();
+    EXPECT_EQ(Form->Picture().Bitmap().Pixels, still);
 
     Barcode::StartX = -150;
-    Form->Timer1->Timer();
-    EXPECT_EQ(Form->Picture().Png(), still);
+    Tick();
+    EXPECT_EQ(Form->Picture().Bitmap().Pixels, still);
 
     // The start block over a still drawing is no draw: the picture stays.
-    Form->Button2->Click();
-    Form->Button2->Click();
-    EXPECT_EQ(Form->Picture().Png(), still);
+    Press(*Form->Button2);
+    Press(*Form->Button2);
+    EXPECT_EQ(Form->Picture().Bitmap().Pixels, still);
 
     Form->Edit1->SetText("11");
-    Form->Timer1->Timer();
-    EXPECT_EQ(ImageRuns(Decoded(Form->Picture().Png()), 0, Scale()),
-              (std::vector<TRun>{{0, 40, W}, {40, 44, B}, {44, 48, W}}));
+    Tick();
+    EXPECT_EQ(BitmapRow(Form->Picture().Bitmap(), 0), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 48, White}}));
 }
 
-TEST_F(PictureTest, CopyOffersPngAndSvgOnTheClipboard)
+TEST_F(TPictureTest, CopyHandsTheClipboardTheDrawnPicture)
 {
-    Form->Button1->Click();
-    Form->CopyPicture1->Click();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    ASSERT_NE(data, nullptr);
-    const Vcl::TPicture picture = Form->Picture();
-    EXPECT_EQ(data->data(QStringLiteral("image/png")).toStdString(), picture.Png());
-    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")).toStdString(), picture.Svg());
+    Press(*Form->Button1);
+    Platform().LastEncoded.reset();
+    Choose(0);
+    EXPECT_NE(Platform().Clipboard, nullptr);
+    ASSERT_TRUE(Platform().LastEncoded) << "the picture is made as it is copied";
+    EXPECT_EQ(BitmapRow(*Platform().LastEncoded, 150), TestSupport::InitialDrawing);
+    EXPECT_TRUE(ErrorsShown().empty());
 }
 
-TEST_F(PictureTest, NothingDrawnMeansNothingToCopyOrSave)
+TEST_F(TPictureTest, SaveAsksTheDialogWithTheLayoutsTitleAndFormats)
 {
-    QApplication::clipboard()->setText(QStringLiteral("before"));
-    Form->CopyPicture1->Click();
-    AnswerSaveDialog(Path("never.png"));
-    Form->SavePictureAs1->Click();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
-    EXPECT_TRUE(Dialogs.empty());
-    EXPECT_TRUE(FolderEntries().isEmpty());
+    Press(*Form->Button1);
+    Choose(1);   // cancelled: the recording platform answers nothing
+    ASSERT_TRUE(Platform().LastSaveDialog);
+    const Vcl::TSaveDialogRequest& asked = *Platform().LastSaveDialog;
+    EXPECT_EQ(asked.Title, "Save picture as");
+    ASSERT_EQ(asked.Filters.size(), 2u);
+    EXPECT_EQ(asked.Filters[0].Description, "PNG picture (*.png)");
+    EXPECT_EQ(asked.Filters[0].Patterns, std::vector<std::string>{"*.png"});
+    EXPECT_EQ(asked.Filters[1].Description, "SVG picture (*.svg)");
+    EXPECT_EQ(asked.Filters[1].Patterns, std::vector<std::string>{"*.svg"});
+    EXPECT_EQ(asked.FilterIndex, 0u);
+    EXPECT_EQ(asked.DefaultExt, "png");
+    EXPECT_TRUE(asked.OverwritePrompt);
+    EXPECT_TRUE(Platform().Written.empty());
+    EXPECT_TRUE(ErrorsShown().empty());
 }
 
 struct TSaveCase {
     const char* Name;
-    const char* Typed;      // into the dialog's file name
-    const char* Filter;     // chosen in the dialog; empty keeps the first
-    const char* Written;    // the file that results
+    const char* Chosen;   // the name the dialog answers
     bool Svg;
 };
 
-class SaveTest : public PictureTest, public testing::WithParamInterface<TSaveCase> {};
+class TSaveTest : public TPictureTest, public ::testing::WithParamInterface<TSaveCase> {};
 
-TEST_P(SaveTest, WritesTheFormatItsSuffixNames)
+TEST_P(TSaveTest, WritesTheFormatItsSuffixNames)
 {
     const TSaveCase& c = GetParam();
-    Form->Button1->Click();
-    AnswerSaveDialog(Path(c.Typed), QString::fromLatin1(c.Filter));
-    Form->SavePictureAs1->Click();
-
-    EXPECT_TRUE(ShownMessages.empty()) << ShownMessages.front();
+    Press(*Form->Button1);
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{c.Chosen, 0};
+    Choose(1);
+    EXPECT_TRUE(ErrorsShown().empty()) << ErrorsShown().front();
     const Vcl::TPicture picture = Form->Picture();
-    EXPECT_EQ(Contents(Path(c.Written)), c.Svg ? picture.Svg() : picture.Png());
-    EXPECT_EQ(FolderEntries(), QStringList{QString::fromLatin1(c.Written)}) << "nothing else is left behind";
+    ASSERT_EQ(Platform().Written.size(), 1u);
+    EXPECT_EQ(Platform().Written.begin()->first, c.Chosen);
+    EXPECT_EQ(Platform().Written.begin()->second, c.Svg ? picture.Svg() : picture.Png());
+    EXPECT_EQ(Form->SaveDialog1->FileName(), c.Chosen) << "the dialog keeps the answer for the next save";
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SaveTest,
-                         testing::Values(TSaveCase{"Png", "bars.png", "", "bars.png", false},
-                                         TSaveCase{"Svg", "bars.svg", "", "bars.svg", true},
-                                         TSaveCase{"SuffixInCapitals", "BARS.SVG", "", "BARS.SVG", true},
-                                         TSaveCase{"NoSuffixGetsPng", "bars", "", "bars.png", false},
-                                         TSaveCase{"NoSuffixWithTheSvgFilter", "bars", "SVG picture (*.svg)",
-                                                   "bars.svg", true}),
+INSTANTIATE_TEST_SUITE_P(Names, TSaveTest,
+                         ::testing::Values(TSaveCase{"Png", "/pictures/bars.png", false},
+                                           TSaveCase{"Svg", "/pictures/bars.svg", true},
+                                           TSaveCase{"SuffixInCapitals", "/pictures/BARS.SVG", true}),
                          TestSupport::CaseName);
 
-TEST_F(PictureTest, TheDialogIsQtsOwnWithBothFormats)
+// A message box names the file and the reason; nothing is written and the
+// program goes on.
+struct TFailedSave {
+    const char* Name;
+    const char* Chosen;
+    const char* WriteFailure;   // what writing the file answers; empty: it succeeds
+    const char* Shown;
+};
+
+class TFailedSaveTest : public TPictureTest, public ::testing::WithParamInterface<TFailedSave> {};
+
+TEST_P(TFailedSaveTest, IsShownWithTheFileAndTheReasonAndWritesNothing)
 {
-    Form->Button1->Click();
-    AnswerSaveDialog({});
-    Form->SavePictureAs1->Click();
-    ASSERT_EQ(Dialogs.size(), 1u);
-    EXPECT_EQ(Dialogs[0].Title, QStringLiteral("Save picture as"));
-    EXPECT_EQ(Dialogs[0].Filters, (QStringList{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")}));
-    EXPECT_EQ(Dialogs[0].Filter, QStringLiteral("PNG picture (*.png)"));
-    EXPECT_TRUE(Dialogs[0].QtsOwn);
-    EXPECT_TRUE(ShownMessages.empty());
-    EXPECT_TRUE(FolderEntries().isEmpty());
+    const TFailedSave& c = GetParam();
+    Press(*Form->Button1);
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{c.Chosen, 0};
+    Platform().WriteFailure = c.WriteFailure;
+    Choose(1);
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{std::string("[recording] ") + c.Shown});
+    EXPECT_TRUE(Platform().Written.empty());
+    Press(*Form->Button3);
+    EXPECT_EQ(Form->Edit1->Text().size(), 52u) << "the program goes on";
 }
 
-TEST_F(PictureTest, AnExistingFileIsReplacedAfterAskingFirst)
+INSTANTIATE_TEST_SUITE_P(
+    Saves, TFailedSaveTest,
+    ::testing::Values(
+        TFailedSave{"UnknownSuffix", "/pictures/bars.jpg", "",
+                    "Cannot save \"/pictures/bars.jpg\": unknown picture format \".jpg\"; use .png or .svg"},
+        TFailedSave{"WriteFails", "/pictures/bars.png", "No space left on device",
+                    "Cannot save \"/pictures/bars.png\": No space left on device"}),
+    TestSupport::CaseName);
+
+// The error box of a failed save may stay up while the event loop goes on;
+// the timer's ticks go on under it, so the bars keep moving.
+TEST_F(TPictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
 {
-    {
-        QFile old(Path("bars.png"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old picture");
-    }
-    Form->Button1->Click();
-    AnswerSaveDialog(Path("bars.png"));
-    Form->SavePictureAs1->Click();
-    EXPECT_EQ(OverwriteQuestions, 1);
-    EXPECT_EQ(Contents(Path("bars.png")), Form->Picture().Png());
-}
-
-// A message box names the file and the reason; the program goes on, and
-// whatever stood under that name is as it was.
-TEST_F(PictureTest, AnUnknownSuffixIsAnErrorAndWritesNothing)
-{
-    Form->Button1->Click();
-    AnswerSaveDialog(Path("bars.jpg"));
-    Form->SavePictureAs1->Click();
-    ASSERT_EQ(ShownMessages.size(), 1u);
-    const std::string& message = ShownMessages[0].Message;
-    EXPECT_NE(message.find(Path("bars.jpg").toStdString()), std::string::npos) << message;
-    EXPECT_NE(message.find("unknown picture format \".jpg\""), std::string::npos) << message;
-    EXPECT_TRUE(FolderEntries().isEmpty());
-}
-
-// A named pipe under the name: the dialog asks before replacing it as it
-// would a file, and then the save says why not and leaves the pipe a pipe.
-TEST_F(PictureTest, ANamedPipeIsNoFileToSaveOver)
-{
-    const QString pipe = Path("bars.png");
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    Form->Button1->Click();
-    AnswerSaveDialog(pipe);
-    Form->SavePictureAs1->Click();
-
-    EXPECT_EQ(OverwriteQuestions, 1);
-    ASSERT_EQ(ShownMessages.size(), 1u);
-    EXPECT_EQ(ShownMessages[0].Message, "Cannot save \"" + pipe.toStdString() + "\": it is a named pipe, not a file");
-    struct stat status {};
-    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("bars.png")});
-}
-
-// The dialog lists a folder's entries with their types on the main thread,
-// and no entry is opened to tell its type: that read is what would wait for
-// good on /proc/kmsg. By its name alone, a PNG without a suffix is no
-// picture, and a text named .png is one.
-TEST_F(PictureTest, TheDialogTellsItsEntriesTypesByTheirNamesAlone)
-{
-    const QString unnamed = Path("picture");
-    const QString misnamed = Path("notes.png");
-    Form->Button1->Click();
-    for (const auto& [path, content] : {std::pair{unnamed, Form->Picture().Png()}, std::pair{misnamed, std::string("notes")}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content.data(), static_cast<qint64>(content.size()));
-    }
-    const QMimeDatabase types;
-    const std::string png = types.mimeTypeForName(QStringLiteral("image/png")).comment().toStdString();
-    ASSERT_EQ(types.mimeTypeForFile(unnamed).comment().toStdString(), png) << "Qt's own guess reads the content";
-
-    std::vector<std::string> shown;
-    QTimer timer;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
-        if (!model)
-            return;
-        QStringList now;
-        for (const QString& path : {unnamed, misnamed})
-            now << model->type(model->index(path));
-        // Each is filled in once its folder has been read; give up after a while.
-        if (now.contains(QString()) && ++ticks < 300)
-            return;
-        for (const QString& type : now)
-            shown.push_back(type.toStdString());
-        timer.stop();
-        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-    });
-    timer.start(10);
-    Vcl::TSaveDialogRequest request;
-    request.Title = "Save";
-    request.FileName = Path("new.png").toStdString();
-    EXPECT_FALSE(Vcl::ExecuteQtSaveDialog(request));
-
-    const std::string byName = types.mimeTypeForFile(QFileInfo(unnamed), QMimeDatabase::MatchExtension).comment().toStdString();
-    ASSERT_NE(byName, png);
-    EXPECT_EQ(shown, (std::vector<std::string>{byName, png}));
-}
-
-TEST_F(PictureTest, AFolderThatDoesNotExistIsAnError)
-{
-    Form->Button1->Click();
-    const std::string name = Path("gone/bars.png").toStdString();
-    EXPECT_THROW(Form->Picture().SaveToFile(name), Vcl::EFCreateError);
-    try {
-        Form->Picture().SaveToFile(name);
-    } catch (const Vcl::EFCreateError& error) {
-        EXPECT_NE(error.Message().find("\"" + name + "\""), std::string::npos) << error.Message();
-    }
-}
-
-// A disk that fills up halfway through: the file size limit makes every write
-// past 100 bytes fail, as a full disk would.
-TEST_F(PictureTest, AWriteThatFailsHalfwayLeavesTheOldFileAsItWas)
-{
-    {
-        QFile old(Path("bars.png"));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old picture");
-    }
-    Form->Button1->Click();
-    const Vcl::TPicture picture = Form->Picture();
-    ASSERT_GT(picture.Png().size(), 100u);
-
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        picture.SaveToFile(Path("bars.png").toStdString());
-    } catch (const Vcl::EFCreateError& error) {
-        message = error.Message();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousSignal);
-
-    EXPECT_NE(message.find(Path("bars.png").toStdString()), std::string::npos) << message;
-    EXPECT_EQ(Contents(Path("bars.png")), "old picture");
-    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("bars.png")}) << "no half-written file is left behind";
-}
-
-} // namespace
-
-namespace {
-
-// The error box of a failed save runs the event loop while it is up, as a
-// real one does; the timer's ticks go on under it, so the bars keep moving.
-TEST_F(PictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
-{
-    Form->Button1->Click();
-    Form->Button2->Click();
+    Press(*Form->Button1);
+    Press(*Form->Button2);
     const std::int32_t atStart = Barcode::StartX;
-    std::int32_t whenShown = 0;
     std::int32_t whenDismissed = 0;
-    Vcl::Application->SetMessageBox([&](const std::string& title, const std::string& message) {
-        ShownMessages.push_back({title, message});
-        whenShown = Barcode::StartX;
-        if (!QTest::qWaitFor([&] { return Barcode::StartX <= whenShown - 3; }, 3000))
-            ADD_FAILURE() << "no tick came while the error box was up";
+    Platform().OnShowError = [&](const std::string&, const std::string&) {
+        for (int tick = 0; tick < 3; ++tick)
+            Tick();
         whenDismissed = Barcode::StartX;
-    });
-    AnswerSaveDialog(Path("bars.txt"));
-    Form->SavePictureAs1->Click();
-    Vcl::Application->SetMessageBox([](const std::string& title, const std::string& message) {
-        ShownMessages.push_back({title, message});
-    });
-    Form->Button2->Click();
-
-    ASSERT_EQ(ShownMessages.size(), 1u);
-    EXPECT_LE(whenShown, atStart);
-    EXPECT_LE(whenDismissed, whenShown - 3) << "the drawing stood still under the error box";
+    };
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{"/pictures/bars.txt", 0};
+    Choose(1);
+    ASSERT_EQ(ErrorsShown().size(), 1u);
+    EXPECT_EQ(whenDismissed, atStart - 3) << "the drawing stood still under the error box";
 }
 
 } // namespace

@@ -12,6 +12,8 @@ import os
 import shutil
 import subprocess
 
+import facts
+
 from session import TestFailure
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -89,7 +91,8 @@ class WineProgram(Program):
         # Wine's drive Z: is the root of the Unix file system.
         return "Z:" + os.path.abspath(path).replace("/", "\\")
 
-    def window_rects(self, s, title="Form1"):
+    def window_rects(self, s, title=None):
+        title = title or facts.title(facts.read_layout())
         done = subprocess.run(["wine", self.rects_helper, title], env={**s.environment(), **self.env},
                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
         found, screen = [], None

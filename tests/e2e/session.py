@@ -8,6 +8,7 @@ stopped on every normal exit.
 
 import ctypes
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -15,6 +16,7 @@ import tempfile
 import time
 import zlib
 
+import facts
 import xproto
 
 SCREEN = (1600, 1000)
@@ -182,8 +184,10 @@ class Session(PrivateServers):
 
         wait_until(managing, "openbox to manage the screen", timeout)
 
-    def start(self, argv, title="^Form1$", timeout=10.0, env=None):
-        """Start the program and wait until its window with that title is mapped."""
+    def start(self, argv, title=None, timeout=10.0, env=None):
+        """Start the program and wait until its window with that title (a pattern; by default the
+        layout's title) is mapped."""
+        title = title or "^" + re.escape(facts.title(facts.read_layout())) + "$"
         with self._log("program.log") as log:
             self.program = subprocess.Popen(argv, env={**self.environment(), **self.program_env, **(env or {})},
                                             stdin=subprocess.DEVNULL, stdout=log, stderr=log,

@@ -1,39 +1,23 @@
-"""upcbars's window as every case sees it: where its controls stand, read from
-app/Unit1.dfm; what the band of bars must show; starting the program and waiting on
-its screenshots; its menu, the clipboard and how the program ends."""
+"""upcbars's window as every case sees it: where its controls stand and what they say, read
+from app/Unit1.dfm, and the band of bars, read from the renderer's constants (facts.py); what
+the band must show; starting the program and waiting on its screenshots; its menu, the
+clipboard and how the program ends."""
 
 import itertools
 import os
 import subprocess
 import time
 
+import facts
 from session import TestFailure, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAYOUT = os.path.join(HERE, "..", "..", "app", "Unit1.dfm")
-
-
-def layout_bounds(path):
-    """(left, top, width, height) of each object of a form layout that gives them, by
-    name, from its Left, Top, Width and Height lines."""
-    keys = ("Left", "Top", "Width", "Height")
-    bounds, open_objects = {}, []
-    with open(path, encoding="utf-8") as layout:
-        for line in layout:
-            words = line.split()
-            if len(words) == 3 and words[0].lower() == "object":
-                open_objects.append((words[1].rstrip(":"), {}))
-            elif len(words) == 1 and words[0].lower() == "end":
-                name, values = open_objects.pop()
-                if all(key in values for key in keys):
-                    bounds[name] = tuple(values[key] for key in keys)
-            elif len(words) == 3 and words[0] in keys and words[1] == "=" and open_objects:
-                open_objects[-1][1][words[0]] = int(words[2])
-    return bounds
-
+LAYOUT = facts.read_layout()
+CONSTANTS = facts.read_constants()
 
 # Where the window and its controls stand, (left, top, width, height) in the client area.
-BOUNDS = layout_bounds(LAYOUT)
+BOUNDS = facts.layout_bounds(LAYOUT)
+TITLE = facts.title(LAYOUT)
 WINDOW_POS = BOUNDS["Form1"][:2]
 WINDOW_SIZE = BOUNDS["Form1"][2:]
 EDIT2 = BOUNDS["Edit2"]          # digits
@@ -43,13 +27,17 @@ BUTTON_DRAW = BOUNDS["Button1"]  # "Generisi"
 BUTTON_SCROLL = BOUNDS["Button2"]  # "<<<<<"
 CONTROL_NAMES = ("Edit2", "Edit1", "Button3", "Button1", "Button2")
 CONTROLS = tuple(BOUNDS[name] for name in CONTROL_NAMES)
-BAND_TOP, BAND_BOTTOM = 200, 400
+# What a screen reader names each control: the layout's accessible name, else its caption.
+ACCESSIBLE_NAMES = {name: LAYOUT[name].get("AccessibleName", LAYOUT[name].get("Caption")) for name in CONTROL_NAMES}
+SAVE_DIALOG_TITLE = LAYOUT["SaveDialog1"]["Title"]
+BAND_TOP = facts.constant(CONSTANTS, "BandTop")
+BAND_BOTTOM = facts.constant(CONSTANTS, "BandBottom")
 
-WHITE = (0xFF, 0xFF, 0xFF)
-BLACK = (0x00, 0x00, 0x00)
-AQUA = (0x80, 0xFF, 0xFF)
+WHITE = facts.rgb(facts.constant(CONSTANTS, "SpaceColor"))
+BLACK = facts.rgb(facts.constant(CONSTANTS, "BarColor"))
+AQUA = facts.rgb(facts.constant(CONSTANTS, "StartBlockColor"))
 
-INITIAL_PATTERN = "1112323234124124"
+INITIAL_PATTERN = LAYOUT["Edit1"]["Text"]
 # The drawing of INITIAL_PATTERN at x 0, written out by hand rather than derived.
 INITIAL_DRAWING = [
     (0, 40, WHITE), (40, 44, BLACK), (44, 48, WHITE), (48, 52, BLACK), (52, 60, WHITE),
@@ -60,9 +48,10 @@ INITIAL_DRAWING = [
 # The width pattern of the initial digits "01234567890".
 ENCODED_INITIAL_DIGITS = "1113211222121221411113212311111111141312121331123211"
 
-QUIET_ZONE = 40
-PIXELS_PER_MODULE = 4
-SCROLL_START = 500
+QUIET_ZONE = facts.constant(CONSTANTS, "QuietZoneWidth")
+PIXELS_PER_MODULE = facts.constant(CONSTANTS, "PixelsPerModule")
+SCROLL_START = facts.constant(CONSTANTS, "ScrollStartX")
+MOST_ELEMENTS = facts.constant(CONSTANTS, "MostElements")   # drawn of a longer pattern
 
 
 def colour_name(colour, background):

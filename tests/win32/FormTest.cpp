@@ -1,13 +1,16 @@
 // The main window as the program's resource TFORM1 builds it on the Windows
 // API: the system's own windows and controls where the layout puts them, the
-// layout's fonts, and the drawing on the surface and on the screen.
+// layout's fonts, and the drawing on the surface and on the screen. What the
+// program does on any platform is tested once, in tests/app.
 
 #include "tests/win32/Win32Test.h"
+#include "tests/support/LaidOutControls.h"
 #include "tests/support/LayoutText.h"
 
+#include "barcode/Renderer.h"
 #include "vcl/components/FormResource.h"
-#include "vcl/win32/SystemLibrary.h"
-#include "vcl/win32/WideText.h"
+#include "vcl/win32/system/SystemLibrary.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <oleacc.h>
 
@@ -40,8 +43,7 @@ int CharacterHeight(HWND control)
 
 TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
 {
-    std::string layout;
-    ASSERT_EQ(Vcl::Platform().ReadResource("TFORM1", layout), Vcl::TResourceStatus::rsFound);
+    const std::string layout = Vcl::Platform().ReadResource("TFORM1");
     const std::map<std::string, TLayoutBounds> bounds = TestSupport::LayoutBounds(layout);
     ASSERT_EQ(Scale(), 1) << "Wine's screen is at 96 dots per inch";
 
@@ -50,31 +52,24 @@ TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
     EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
               bounds.at("Form1"))
         << "the layout's size and place are the window's outer rectangle, frame included";
-    EXPECT_EQ(WindowText(FormWindow()), "Form1");
+    EXPECT_EQ(WindowText(FormWindow()), TestSupport::LaidOutCaption(layout));
     EXPECT_NE(SendMessageW(FormWindow(), WM_GETICON, ICON_BIG, 0), 0) << "MAINICON";
 
-    struct TExpected {
-        const Vcl::TControl* Control;
-        const wchar_t* Class;
-        const char* Text;
-    };
-    for (const TExpected& expected : {
-             TExpected{Form->Edit2, L"Edit", "01234567890"},
-             TExpected{Form->Button3, L"Button", "UPC u trake"},
-             TExpected{Form->Button1, L"Button", "Generisi"},
-             TExpected{Form->Button2, L"Button", "<<<<<"},
-             TExpected{Form->Edit1, L"Edit", "1112323234124124"},
-         }) {
-        const HWND window = Window(*expected.Control);
-        const std::string& name = expected.Control->Name();
-        ASSERT_NE(window, nullptr) << name;
-        EXPECT_EQ(GetParent(window), FormWindow()) << name;
-        EXPECT_EQ(ClassName(window), expected.Class) << name;
-        EXPECT_EQ(WindowText(window), expected.Text) << name;
-        EXPECT_EQ(ChildBounds(window), bounds.at(name)) << name;
+    const std::vector<TestSupport::TLaidOutControl> controls = TestSupport::LaidOutControls(layout);
+    ASSERT_EQ(bounds.size(), controls.size() + 1) << "every object with a rectangle is checked";
+    for (const TestSupport::TLaidOutControl& expected : controls) {
+        const auto* control = dynamic_cast<Vcl::TControl*>(Form->FindComponent(expected.Name));
+        ASSERT_NE(control, nullptr) << expected;
+        const HWND window = Window(*control);
+        ASSERT_NE(window, nullptr) << expected;
+        EXPECT_EQ(GetParent(window), FormWindow()) << expected;
+        EXPECT_EQ(ClassName(window), expected.IsEdit() ? L"Edit" : L"Button") << expected;
+        EXPECT_EQ(WindowText(window), expected.Text) << expected;
+        EXPECT_EQ(ChildBounds(window), expected.Bounds) << expected;
         // Within a pixel: Wine rounds the substituted face's metrics (a cell
         // height of -32 would give characters of some 27 pixels).
-        EXPECT_NEAR(CharacterHeight(window), 32, 1) << name << ": Font.Height = -32 is a character height";
+        EXPECT_NEAR(CharacterHeight(window), -expected.FontHeight, 1)
+            << expected << ": Font.Height = " << expected.FontHeight << " is a character height";
     }
     EXPECT_GE(static_cast<unsigned long>(SendMessageW(Window(*Form->Edit1), EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul)
         << "the field has no length limit";
@@ -96,17 +91,17 @@ TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)
     ShowActive();
     Click(*Form->Button1);
     Pump(100);
-    EXPECT_EQ(Row(200), InitialDrawing);
-    EXPECT_EQ(Row(399), InitialDrawing);
-    EXPECT_EQ(Row(199), (std::vector<TRun>{{0, 600, Undrawn}}));
-    EXPECT_EQ(Row(400), (std::vector<TRun>{{0, 600, Undrawn}}));
+    EXPECT_EQ(Row(Barcode::BandTop), InitialDrawing);
+    EXPECT_EQ(Row(Barcode::BandBottom - 1), InitialDrawing);
+    EXPECT_EQ(Row(Barcode::BandTop - 1), (std::vector<TRun>{{0, 600, Undrawn}}));
+    EXPECT_EQ(Row(Barcode::BandBottom), (std::vector<TRun>{{0, 600, Undrawn}}));
 
     // On the screen the undrawn part is the window's background.
     const Vcl::TColor face = GetSysColor(COLOR_BTNFACE);
     std::vector<TRun> onScreen = InitialDrawing;
     onScreen.back().Color = face;
     EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen);
-    EXPECT_EQ(TScreenShot(FormWindow()).Row(199, 600, Scale()), (std::vector<TRun>{{0, 600, face}}));
+    EXPECT_EQ(TScreenShot(FormWindow()).Row(Barcode::BandTop - 1, 600, Scale()), (std::vector<TRun>{{0, 600, face}}));
 
     // A repaint of the whole window shows the drawing again, from the surface.
     RedrawWindow(FormWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -114,20 +109,19 @@ TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)
     EXPECT_EQ(TScreenShot(FormWindow()).Row(300, 600, Scale()), onScreen) << "kept across repaints";
 }
 
-TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndTheLongerPatternDraws)
+// A click through the button's window reaches the handler, and the text it
+// sets shows from its beginning, caret there.
+TEST_F(TForm1Test, UpcButtonClickedThroughItsWindowShowsTheNewPatternFromItsBeginning)
 {
     ShowActive();
+    SendMessageW(Window(*Form->Edit1), EM_SETSEL, 5, 5);
     Click(*Form->Button3);
     EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(WindowText(Window(*Form->Edit1)), Form->Edit1->Text());
     DWORD caret = 1;
     SendMessageW(Window(*Form->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
     EXPECT_EQ(caret, 0u) << "the new pattern shows from its beginning";
     EXPECT_FALSE(Surface().HasImage()) << "encoding draws nothing";
-
-    Click(*Form->Button1);
-    const std::vector<TRun> row = Row(300, 1000);
-    ASSERT_GE(row.size(), 2u);
-    EXPECT_EQ(row[row.size() - 2].End, 380) << "52 elements, 85 modules after the quiet zone";
 }
 
 // What the window no longer covers is forgotten; what it still covers stays.
@@ -206,7 +200,7 @@ TEST_F(TForm1Test, AccessibleNamesGoToTheSystemOnceAScreenReaderAsks)
     SendMessageW(digits, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
     EXPECT_NE(GetModuleHandleW(L"oleacc.dll"), nullptr) << "asked, nothing went to the annotation service";
     if (GetPropW(Window(*Form->Edit1), L"Vcl.Annotated")) {
-        EXPECT_EQ(AccessibleNameOf(digits), "Digits");
-        EXPECT_EQ(AccessibleNameOf(Window(*Form->Edit1)), "Width pattern");
+        EXPECT_EQ(AccessibleNameOf(digits), Form->Edit2->AccessibleName());
+        EXPECT_EQ(AccessibleNameOf(Window(*Form->Edit1)), Form->Edit1->AccessibleName());
     }
 }

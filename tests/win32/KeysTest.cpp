@@ -30,7 +30,7 @@ TEST_F(TForm1Test, TabFollowsTheLayoutsOrderAndShiftTabGoesBack)
     DWORD to = 0;
     SendMessageW(order[3], EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
     EXPECT_EQ(from, 0u);
-    EXPECT_EQ(to, 11u) << "all of 01234567890";
+    EXPECT_EQ(to, Form->Edit2->Text().size()) << "all of " << Form->Edit2->Text();
 }
 
 TEST_F(TForm1Test, EnterAndSpacePressTheFocusedButton)

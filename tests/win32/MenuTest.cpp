@@ -4,8 +4,8 @@
 #include "tests/win32/Win32Test.h"
 
 #include "tests/support/CaseName.h"
-#include "vcl/win32/Clipboard.h"
-#include "vcl/win32/WideText.h"
+#include "vcl/win32/clipboard/Clipboard.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <string>
 #include <vector>
@@ -82,9 +82,10 @@ TEST_P(MenuTest, ShowsTheMenuTheUserAskedFor)
     ASSERT_TRUE(WaitFor([&] { return answer.Answered(); })) << "no menu came up";
     Pump(100);
     if (c.WindowsMenu)
-        EXPECT_EQ(items, (std::vector<std::string>{"&Copy picture (greyed)", "&Save picture as\u2026 (greyed)"}));
+        EXPECT_EQ(items, (std::vector<std::string>{Form->CopyPicture1->Caption() + " (greyed)",
+                                                   Form->SavePictureAs1->Caption() + " (greyed)"}));
     else
-        EXPECT_TRUE(!items.empty() && items.front().find("Copy picture") == std::string::npos &&
+        EXPECT_TRUE(!items.empty() && items.front() != Form->CopyPicture1->Caption() &&
                     items.size() != 2)
             << "the field's own editing menu, not the window's: " << ::testing::PrintToString(items);
 }
@@ -104,7 +105,7 @@ TEST_F(TForm1Test, MenusAccessKeyCopiesTheDrawnPicture)
     });
     RightClickAt(FormWindow(), POINT{600, 500});
     ASSERT_TRUE(WaitFor([&] { return answer.Answered() && IsClipboardFormatAvailable(Vcl::PngClipboardFormat()); }));
-    EXPECT_EQ(items, (std::vector<std::string>{"&Copy picture", "&Save picture as\u2026"}));
+    EXPECT_EQ(items, (std::vector<std::string>{Form->CopyPicture1->Caption(), Form->SavePictureAs1->Caption()}));
 }
 
 } // namespace

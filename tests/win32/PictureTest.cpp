@@ -4,8 +4,10 @@
 
 #include "tests/win32/Win32Test.h"
 
-#include "vcl/win32/Clipboard.h"
-#include "vcl/win32/WideText.h"
+#include "barcode/Renderer.h"
+#include "vcl/win32/clipboard/Clipboard.h"
+#include "barcode/Renderer.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <cstring>
 #include <fstream>
@@ -16,7 +18,9 @@
 namespace {
 
 // The drawn part of the initial pattern: the quiet zone to the last space.
-const std::vector<TRun> PictureRow(InitialDrawing.begin(), InitialDrawing.end() - 1);
+const std::vector<TRun>& PictureRow = TestSupport::InitialDrawing;
+const int PictureWidth = PictureRow.back().End;
+constexpr int PictureHeight = Barcode::BandBottom - Barcode::BandTop;
 
 TEST_F(TForm1Test, CopyPicturePutsPngSvgAndABitmapOnTheClipboard)
 {
@@ -26,26 +30,26 @@ TEST_F(TForm1Test, CopyPicturePutsPngSvgAndABitmapOnTheClipboard)
     Form->CopyPicture1->Click();
 
     const TDecodedImage png = DecodePng(ClipboardData(Vcl::PngClipboardFormat()));
-    ASSERT_EQ(png.Width, 184 * Scale());
-    ASSERT_EQ(png.Height, 200 * Scale());
+    ASSERT_EQ(png.Width, PictureWidth * Scale());
+    ASSERT_EQ(png.Height, PictureHeight * Scale());
     EXPECT_EQ(png.Row(0), PictureRow);
-    EXPECT_EQ(png.Row(199), PictureRow);
+    EXPECT_EQ(png.Row(PictureHeight - 1), PictureRow);
 
     const std::string svg = ClipboardData(Vcl::SvgClipboardFormat());
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("width=\"184\""), std::string::npos) << svg.substr(0, 300);
+    EXPECT_NE(svg.find("width=\"" + std::to_string(PictureWidth) + "\""), std::string::npos) << svg.substr(0, 300);
 
     const std::string dib = ClipboardData(CF_DIB);
     ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
     BITMAPINFOHEADER header{};
     std::memcpy(&header, dib.data(), sizeof header);
-    EXPECT_EQ(header.biWidth, 184 * Scale());
-    EXPECT_EQ(header.biHeight, 200 * Scale()) << "rows from the bottom up";
+    EXPECT_EQ(header.biWidth, PictureWidth * Scale());
+    EXPECT_EQ(header.biHeight, PictureHeight * Scale()) << "rows from the bottom up";
     EXPECT_EQ(header.biBitCount, 24);
     // The bottom row comes first; its pixels as blue, green, red.
     ASSERT_GE(dib.size(), sizeof header + std::size_t(3 * header.biWidth));
     const auto* bottom = reinterpret_cast<const unsigned char*>(dib.data() + sizeof header);
-    const std::vector<TRun> dibRow = TestSupport::FoldRuns(0, 184, [&](int x) {
+    const std::vector<TRun> dibRow = TestSupport::FoldRuns(0, PictureWidth, [&](int x) {
         const unsigned char* p = bottom + 3 * x * Scale();
         return Vcl::RGB(p[2], p[1], p[0]);
     });
@@ -112,7 +116,7 @@ TEST_F(TForm1Test, SavePictureAsWritesTheNameTypedIntoTheSystemsDialog)
     EXPECT_EQ(ShownMessages, std::vector<TShownMessage>{});
     const TDecodedImage png = DecodePng(FileBytes(typed + L".png"));
     DeleteFileW((typed + L".png").c_str());
-    ASSERT_EQ(png.Width, 184 * Scale());
+    ASSERT_EQ(png.Width, PictureWidth * Scale());
     EXPECT_EQ(png.Row(100), PictureRow);
 }
 

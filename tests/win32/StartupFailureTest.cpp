@@ -4,7 +4,7 @@
 
 #include "tests/win32/Win32Test.h"
 
-#include "vcl/win32/WideText.h"
+#include "vcl/win32/system/WideText.h"
 
 #include <string>
 

@@ -7,10 +7,11 @@
 #include "barcode/Scrolling.h"
 #include "vcl/components/Application.h"
 #include "vcl/components/FormResource.h"
-#include "vcl/win32/EventLoop.h"
-#include "vcl/win32/Peers.h"
-#include "vcl/win32/WindowSurface.h"
-#include "vcl/win32/WindowsApi.h"
+#include "vcl/win32/application/EventLoop.h"
+#include "vcl/win32/window/Peers.h"
+#include "vcl/win32/surface/WindowSurface.h"
+#include "vcl/win32/system/WindowsApi.h"
+#include "tests/support/InitialDrawing.h"
 #include "tests/support/PixelRuns.h"
 #include "tests/support/ShownMessage.h"
 
@@ -38,13 +39,8 @@ constexpr Vcl::TColor Black = 0x000000;
 
 using TestSupport::TRun;
 
-// "1112323234124124" drawn at x 0, written out by hand.
-const std::vector<TRun> InitialDrawing{
-    {0, 40, White},    {40, 44, Black},   {44, 48, White},   {48, 52, Black},   {52, 60, White},
-    {60, 72, Black},   {72, 80, White},   {80, 92, Black},   {92, 100, White},  {100, 112, Black},
-    {112, 128, White}, {128, 132, Black}, {132, 140, White}, {140, 156, Black}, {156, 160, White},
-    {160, 168, Black}, {168, 184, White}, {184, 600, Undrawn},
-};
+// The initial pattern drawn at x 0, as a band row to x 600 of the surface.
+const std::vector<TRun> InitialDrawing = TestSupport::InitialDrawingRow(600, Undrawn);
 
 // Delivers messages (the program's own loop: dialog keys, ticks) until
 // `done` holds or `milliseconds` have passed; whether it holds.

@@ -9,7 +9,7 @@ namespace Vcl {
 
 TApplication::TApplication() : TComponent(nullptr)
 {
-    SetExceptionHandler([this](TObject* sender) { HandleException(sender); });
+    SetExceptionHandler([this](TObject* sender, TDismissed dismissed) { HandleException(sender, std::move(dismissed)); });
 }
 
 TApplication::~TApplication() { Shutdown(); }
@@ -29,9 +29,11 @@ void TApplication::Run()
 {
     if (!Initialized())
         throw Exception("the application is not initialised");
-    if (MainForm_)
-        Platform().Run(MainForm_->Window());
-    Shutdown();
+    if (!MainForm_) {
+        Shutdown();
+        return;
+    }
+    Platform().Run(MainForm_->Window(), [this] { Shutdown(); });
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation)
@@ -49,18 +51,26 @@ void TApplication::Shutdown()
         Platform().Disconnect();
 }
 
-void TApplication::ShowException(const Exception& exception)
+void TApplication::ShowException(const Exception& exception, TDismissed dismissed)
 {
+    if (!dismissed)
+        dismissed = [] {};
     const std::string message = exception.Message();
+    if (Initialized() && !MessageBox_) {
+        Platform().ShowError(Title_, message, std::move(dismissed));
+        return;
+    }
     if (MessageBox_)
         MessageBox_(Title_, message);
-    else if (Initialized())
-        Platform().ShowError(Title_, message);
     else
         std::fprintf(stderr, "%s: %s\n", Title_.empty() ? "error" : Title_.c_str(), message.c_str());
+    dismissed();
 }
 
-void TApplication::HandleException(TObject*) { ShowException(CurrentException()); }
+void TApplication::HandleException(TObject*, TDismissed dismissed)
+{
+    ShowException(CurrentException(), std::move(dismissed));
+}
 
 TApplication* const Application = new TApplication;
 

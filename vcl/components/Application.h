@@ -5,6 +5,7 @@
 
 #include "vcl/components/FormResource.h"
 #include "vcl/components/Forms.h"
+#include "vcl/core/Events.h"
 #include "vcl/core/SysUtils.h"
 
 #include <functional>
@@ -37,8 +38,10 @@ public:
     }
 
     // Shows the main form and delivers events until it closes; then destroys
-    // the forms and disconnects from the window system.
+    // the forms and disconnects from the window system. Where the host owns
+    // the event loop Run returns at once, and all that happens later.
     void Run();
+    // Destroys the forms and disconnects; again, it does nothing more.
     void Shutdown();
 
     TForm* MainForm() const { return MainForm_; }
@@ -46,12 +49,14 @@ public:
     void SetTitle(std::string title) { Title_ = std::move(title); }
 
     // A message box with the exception's message and the application's title;
-    // on standard error when there is no window system.
-    void ShowException(const Exception& exception);
+    // on standard error when there is no window system. `dismissed` is
+    // called once the box is gone, which may be after this returns.
+    void ShowException(const Exception& exception, TDismissed dismissed = nullptr);
     // Shows the exception being handled; only called from inside a catch block.
-    void HandleException(TObject* sender);
+    void HandleException(TObject* sender, TDismissed dismissed = nullptr);
 
-    // What shows an exception's message; tests put in one that does not block.
+    // What shows an exception's message in place of the platform's box, gone
+    // when it returns; tests put in one that does not block.
     using TMessageBox = std::function<void(const std::string& title, const std::string& message)>;
     void SetMessageBox(TMessageBox messageBox) { MessageBox_ = std::move(messageBox); }
 

@@ -1,10 +1,13 @@
 #include "vcl/components/Dialogs.h"
 
+#include "vcl/core/Events.h"
 #include "vcl/core/PropertyValues.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace Vcl {
 
@@ -54,7 +57,9 @@ std::string SuffixOf(const TFileFilter& filter)
 
 TSaveDialog::TSaveDialog(TComponent* owner) : TComponent(owner) {}
 
-bool TSaveDialog::Execute()
+TSaveDialog::~TSaveDialog() = default;
+
+TSaveDialogRequest TSaveDialog::Request() const
 {
     TSaveDialogRequest request;
     request.Title = Title_;
@@ -64,14 +69,59 @@ bool TSaveDialog::Execute()
     request.DefaultExt = DefaultExt_;
     request.FileName = FileName_;
     request.OverwritePrompt = (Options_ & ofOverwritePrompt) != 0;
+    return request;
+}
 
-    const std::optional<TSaveDialogResult> chosen = Platform().ExecuteSaveDialog(request);
+bool TSaveDialog::Take(const std::optional<TSaveDialogResult>& chosen, std::size_t filters)
+{
     if (!chosen)
         return false;
     FileName_ = chosen->FileName;
-    if (chosen->FilterIndex < request.Filters.size())
+    if (chosen->FilterIndex < filters)
         FilterIndex_ = static_cast<int>(chosen->FilterIndex) + 1;
     return true;
+}
+
+// The platform's answer may come after this dialog is gone (with its form):
+// it is dropped then. A second answer is dropped too.
+void TSaveDialog::Execute(std::function<void(bool chosen)> done)
+{
+    const TSaveDialogRequest request = Request();
+    const std::weak_ptr<TSaveDialog*> self = Self_;
+    auto answered = std::make_shared<bool>(false);
+    Platform().ExecuteSaveDialog(request, [self, answered, done = std::move(done), filters = request.Filters.size()](
+                                              std::optional<TSaveDialogResult> chosen) {
+        const std::shared_ptr<TSaveDialog*> dialog = self.lock();
+        if (!dialog || std::exchange(*answered, true))
+            return;
+        const bool taken = (*dialog)->Take(chosen, filters);
+        if (!done)
+            return;
+        try {
+            done(taken);
+        } catch (...) {
+            HandleEventException(*dialog);
+        }
+    });
+}
+
+bool TSaveDialog::Execute()
+{
+    const TSaveDialogRequest request = Request();
+    // Kept by the answer, which may come after this returns.
+    struct TAnswer {
+        bool Given = false;
+        std::optional<TSaveDialogResult> Chosen;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    Platform().ExecuteSaveDialog(request, [answer](std::optional<TSaveDialogResult> chosen) {
+        if (std::exchange(answer->Given, true))
+            return;
+        answer->Chosen = std::move(chosen);
+    });
+    if (!answer->Given)
+        throw Exception("the save dialog cannot wait for the user here: the answer comes later, to Execute's callback");
+    return Take(answer->Chosen, request.Filters.size());
 }
 
 namespace {

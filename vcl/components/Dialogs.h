@@ -1,12 +1,15 @@
 #pragma once
-// The save dialog: a component with no window until Execute() shows the
-// window system's file chooser and waits for the user.
+// The save dialog: a component with no window until Execute shows the
+// window system's file chooser.
 
 #include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
 #include "vcl/core/IdentValue.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@ constexpr TOpenOptions ofOverwritePrompt = 1;
 class TSaveDialog : public TComponent {
 public:
     explicit TSaveDialog(TComponent* owner);
+    ~TSaveDialog() override;
 
     // Pairs of a description and its patterns, all separated by '|':
     // "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg".
@@ -42,12 +46,23 @@ public:
     const std::string& FileName() const { return FileName_; }
     void SetFileName(std::string name) { FileName_ = std::move(name); }
 
+    // Shows the dialog; `done` is told, once, whether the user chose a file
+    // (FileName and FilterIndex are then the ones chosen), which may be
+    // after this returns. An exception escaping `done` is shown as any
+    // event handler's is.
+    void Execute(std::function<void(bool chosen)> done);
     // Shows the dialog and waits; true once the user has chosen a file.
+    // Throws Exception where the platform cannot wait for the user.
     bool Execute();
 
     VCL_DECLARE_CLASS
 
 private:
+    TSaveDialogRequest Request() const;
+    bool Take(const std::optional<TSaveDialogResult>& chosen, std::size_t filters);
+
+    // What a late answer finds, as long as the dialog is there.
+    std::shared_ptr<TSaveDialog*> Self_ = std::make_shared<TSaveDialog*>(this);
     std::string Filter_;
     int FilterIndex_ = 1;
     std::string DefaultExt_;

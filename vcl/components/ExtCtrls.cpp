@@ -53,20 +53,27 @@ void TTimer::UpdateTimer()
 // more message boxes on it, one every interval, so they are dropped. Any
 // other error leaves the ticks alone: the bars go on scrolling under a failed
 // save's message box.
+// The box may go after the timer has: the flag outlives it as long as the
+// box needs it.
 void TTimer::Timer()
 {
-    if (ShowingError_ || !OnTimer_)
+    if (*ShowingError_ || !OnTimer_)
         return;
     try {
         OnTimer_(this);
     } catch (...) {
-        struct TShowing {
-            bool& Flag;
-            ~TShowing() { Flag = false; }
+        *ShowingError_ = true;
+        const std::weak_ptr<bool> showing = ShowingError_;
+        const auto dismissed = [showing] {
+            if (const std::shared_ptr<bool> flag = showing.lock())
+                *flag = false;
         };
-        ShowingError_ = true;
-        const TShowing showing{ShowingError_};
-        HandleEventException(this);
+        try {
+            HandleEventException(this, dismissed);
+        } catch (...) {
+            dismissed();
+            throw;
+        }
     }
 }
 

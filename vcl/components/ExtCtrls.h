@@ -39,7 +39,7 @@ private:
     bool Enabled_ = true;
     int Interval_ = 1000;
     // While this timer's own error is on screen.
-    bool ShowingError_ = false;
+    std::shared_ptr<bool> ShowingError_ = std::make_shared<bool>(false);
 };
 
 } // namespace Vcl

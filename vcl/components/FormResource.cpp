@@ -14,16 +14,7 @@ void ReadFormResource(TComponent& root)
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    std::string layout;
-    switch (Platform().ReadResource(name, layout)) {
-    case TResourceStatus::rsFound:
-        break;
-    case TResourceStatus::rsMissing:
-        throw EResNotFound("resource " + name + " not found");
-    case TResourceStatus::rsUnreadable:
-        throw EResNotFound("resource " + name + " cannot be read");
-    }
-    ReadComponent(root, layout, RegisteredClasses());
+    ReadComponent(root, Platform().ReadResource(name), RegisteredClasses());
 }
 
 } // namespace Vcl

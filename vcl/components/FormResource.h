@@ -3,15 +3,10 @@
 // form's class in capitals (TForm1 reads TFORM1), streamed into the form with
 // the classes of the class registry.
 
+#include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
-#include "vcl/core/SysUtils.h"
 
 namespace Vcl {
-
-class EResNotFound : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Throws EResNotFound when the program carries no such resource, and the
 // reader's errors for a layout that cannot be used.

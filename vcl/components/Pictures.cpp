@@ -87,11 +87,6 @@ std::string SuffixOf(const std::string& fileName)
     return suffix;
 }
 
-[[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason)
-{
-    throw EFCreateError("Cannot save \"" + fileName + "\": " + reason);
-}
-
 } // namespace
 
 TPicture::TPicture(const TRect& area, int scale, const TDraw& draw)
@@ -104,7 +99,7 @@ TPicture::TPicture(const TRect& area, int scale, const TDraw& draw)
     TCanvas bitmapCanvas(bitmap);
     draw(bitmapCanvas);
     Bitmap_ = bitmap.Take();
-    Png_ = Platform().EncodePng(Bitmap_);
+    Png_ = Platform().Services().EncodePng(Bitmap_);
 
     TSvgDevice svg(inside, Background);
     TCanvas svgCanvas(svg);
@@ -121,10 +116,9 @@ void TPicture::SaveToFile(const std::string& fileName) const
                               (suffix.empty() ? std::string("the name has no suffix")
                                               : "unknown picture format \"." + suffix + "\"") +
                               "; use .png or .svg");
-    if (const std::string reason = Platform().WhyNotReplaceable(fileName); !reason.empty())
-        CannotWrite(fileName, reason);
-    if (const std::string reason = Platform().WriteFileReplacing(fileName, *data); !reason.empty())
-        CannotWrite(fileName, reason);
+    TSystemServices& services = Platform().Services();
+    services.CheckReplaceable(fileName);
+    services.WriteFileReplacing(fileName, *data);
 }
 
 } // namespace Vcl

@@ -13,12 +13,6 @@
 
 namespace Vcl {
 
-// A file could not be written; the message names it and the reason.
-class EFCreateError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // A file name whose suffix names no picture format the layer writes.
 class EInvalidGraphic : public Exception {
 public:

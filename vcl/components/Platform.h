@@ -15,9 +15,11 @@
 
 #include "vcl/core/Fonts.h"
 #include "vcl/core/Graphics.h"
+#include "vcl/components/SystemServices.h"
 #include "vcl/core/SysUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +33,12 @@ class TPicture;
 
 // No window system to show windows on.
 class EDisplayError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A resource the program does not carry, or cannot read.
+class EResNotFound : public Exception {
 public:
     using Exception::Exception;
 };
@@ -181,18 +189,9 @@ struct TSaveDialogResult {
     std::size_t FilterIndex = 0;
 };
 
-// Where a resource's bytes were found, or why not.
-enum class TResourceStatus { rsFound, rsMissing, rsUnreadable };
-
-// A bitmap in memory, 0x00RRGGBB a pixel, rows top to bottom.
-struct TPixelImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-    // Device pixels per canvas pixel: a viewer that honours the resolution
-    // shows the picture at the size it had on screen.
-    int Scale = 1;
-};
+// What the save dialog answers: called exactly once, with nothing when the
+// user cancels.
+using TSaveDialogDone = std::function<void(std::optional<TSaveDialogResult> chosen)>;
 
 class TPlatform {
 public:
@@ -205,8 +204,9 @@ public:
     virtual void Disconnect() = 0;
     // The program's file name without its folder and suffix.
     virtual std::string ProgramName() const = 0;
-    // A resource the program carries, by name.
-    virtual TResourceStatus ReadResource(std::string_view name, std::string& data) = 0;
+    // A resource the program carries, by name: its bytes. Throws
+    // EResNotFound saying whether it is missing or cannot be read.
+    virtual std::string ReadResource(std::string_view name) = 0;
 
     virtual std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) = 0;
     virtual std::unique_ptr<TButtonPeer> CreateButton(TControlClient& control, TButtonClient& button) = 0;
@@ -214,13 +214,21 @@ public:
     virtual std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) = 0;
     virtual std::unique_ptr<TPopupMenuPeer> CreatePopupMenu(TPopupMenuClient& client) = 0;
 
-    // Shows `mainForm` and delivers events until it is closed (or destroyed
-    // by another program, or the session asks the program to end).
-    virtual void Run(TFormPeer& mainForm) = 0;
-    // An error's message box; returns once the user has dismissed it.
-    virtual void ShowError(std::string_view title, std::string_view message) = 0;
-    // The system's save dialog; nothing when the user cancels.
-    virtual std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest& request) = 0;
+    // Shows `mainForm` and delivers events. `ended` is called once, when the
+    // loop is over (the form closed or destroyed by another program, or the
+    // session asked the program to end); the program shuts down there. A
+    // platform that owns its loop calls it before Run returns; one whose loop
+    // belongs to its host returns at once and calls it later, if ever.
+    virtual void Run(TFormPeer& mainForm, std::function<void()> ended) = 0;
+    // An error's message box; `dismissed` is called once, when the user has
+    // dismissed it. It may return before that, and events go on being
+    // delivered while the box is up.
+    virtual void ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed) = 0;
+    // The system's save dialog. `done` is called exactly once: before
+    // ExecuteSaveDialog returns where the platform can wait for the user,
+    // later where it cannot. An exception thrown here means `done` is never
+    // called.
+    virtual void ExecuteSaveDialog(const TSaveDialogRequest& request, TSaveDialogDone done) = 0;
     // Offers the picture in every form the clipboard takes, in place of what
     // it held.
     virtual void SetClipboard(const TPicture& picture) = 0;
@@ -228,15 +236,10 @@ public:
     // A colour as red, green and blue, the system colours as the desktop
     // shows them.
     virtual TColor ColorToRGB(TColor color) const = 0;
-    // The image as a PNG file's bytes.
-    virtual std::string EncodePng(const TPixelImage& image) = 0;
-    // Writes `data` to `fileName`, replacing a file only once the new one is
-    // complete. The reason it failed, or empty.
-    virtual std::string WriteFileReplacing(const std::string& fileName, std::string_view data) = 0;
-    // Why what stands under `fileName` is no file for a picture to replace
-    // (a named pipe, a device, a socket; told by its status alone, without
-    // opening it), or empty: a file, a folder, nothing at all.
-    virtual std::string WhyNotReplaceable(const std::string& fileName) = 0;
+
+    // What is not windowing: PNG, files. The standard-C++ services unless
+    // the platform has its own.
+    virtual TSystemServices& Services();
 };
 
 // The platform part the program is linked with.

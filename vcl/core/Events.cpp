@@ -16,12 +16,12 @@ TExceptionHandler& ExceptionHandler()
 
 void SetExceptionHandler(TExceptionHandler handler) { ExceptionHandler() = std::move(handler); }
 
-void HandleEventException(TObject* sender)
+void HandleEventException(TObject* sender, TDismissed dismissed)
 {
     const TExceptionHandler& handle = ExceptionHandler();
     if (!handle)
         throw;
-    handle(sender);
+    handle(sender, std::move(dismissed));
 }
 
 void DispatchEvent(const TNotifyEvent& handler, TObject* sender)

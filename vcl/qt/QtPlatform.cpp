@@ -3,7 +3,6 @@
 
 #include "vcl/components/Pictures.h"
 #include "vcl/components/Platform.h"
-#include "vcl/components/SpecialFiles.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/SaveDialog.h"
@@ -60,6 +59,40 @@ QImage ToQImage(const TPixelImage& image)
     return converted;
 }
 
+// PNG through QImage, and a file written through QSaveFile; what stands
+// under a name the standard library tells.
+class TQtServices final : public TSystemServices {
+public:
+    std::string EncodePng(const TPixelImage& image) override
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!ToQImage(image).save(&buffer, "PNG"))
+            throw Exception("the picture could not be encoded as PNG");
+        return bytes.toStdString();
+    }
+
+    // Written beside the old file under another name and renamed over it only
+    // once complete: until then the old one stays as it was.
+    void WriteFileReplacing(const std::string& fileName, std::string_view data) override
+    {
+        QSaveFile file(ToQString(fileName));
+        if (!file.open(QIODevice::WriteOnly))
+            throw EFCreateError(fileName, Reason(file.errorString()));
+        // Flushed here rather than by commit(), which would rename a file
+        // whose last buffered bytes never reached the disk.
+        const auto size = static_cast<qint64>(data.size());
+        if (file.write(data.data(), size) != size || !file.flush()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw EFCreateError(fileName, Reason(reason));
+        }
+        if (!file.commit())
+            throw EFCreateError(fileName, Reason(file.errorString()));
+    }
+};
+
 class TQtPlatform final : public TPlatform {
 public:
     void Connect() override
@@ -88,17 +121,16 @@ public:
     }
 
     // Straight from the resource, without a file device's buffering.
-    TResourceStatus ReadResource(std::string_view name, std::string& data) override
+    std::string ReadResource(std::string_view name) override
     {
         const QResource resource(QStringLiteral(":/") + ToQString(name));
         if (!resource.isValid())
-            return TResourceStatus::rsMissing;
+            throw EResNotFound("resource " + std::string(name) + " not found");
         // Null for a folder of resources, and for data that does not unpack.
         const QByteArray bytes = resource.uncompressedData();
         if (bytes.isNull())
-            return TResourceStatus::rsUnreadable;
-        data.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        return TResourceStatus::rsFound;
+            throw EResNotFound("resource " + std::string(name) + " cannot be read");
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
 
     std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override { return CreateFormPeer(client); }
@@ -113,20 +145,23 @@ public:
         return CreatePopupMenuPeer(client);
     }
 
-    void Run(TFormPeer& mainForm) override
+    void Run(TFormPeer& mainForm, std::function<void()> ended) override
     {
         if (QWidget* window = WidgetOf(mainForm))
             RunUntilClosed(*window);
+        ended();
     }
 
-    void ShowError(std::string_view title, std::string_view message) override
+    // Modal: it returns once dismissed.
+    void ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed) override
     {
         QMessageBox::critical(QApplication::activeWindow(), ToQString(title), ToQString(message));
+        dismissed();
     }
 
-    std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest& request) override
+    void ExecuteSaveDialog(const TSaveDialogRequest& request, TSaveDialogDone done) override
     {
-        return ExecuteQtSaveDialog(request);
+        done(ExecuteQtSaveDialog(request));
     }
 
     void SetClipboard(const TPicture& picture) override
@@ -145,39 +180,11 @@ public:
                    static_cast<std::uint8_t>(qBlue(rgb)));
     }
 
-    std::string EncodePng(const TPixelImage& image) override
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!ToQImage(image).save(&buffer, "PNG"))
-            throw Exception("the picture could not be encoded as PNG");
-        return bytes.toStdString();
-    }
-
-    std::string WhyNotReplaceable(const std::string& fileName) override { return SpecialFileReason(fileName); }
-    // Written beside the old file under another name and renamed over it only
-    // once complete: until then the old one stays as it was.
-    std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
-    {
-        QSaveFile file(ToQString(fileName));
-        if (!file.open(QIODevice::WriteOnly))
-            return Reason(file.errorString());
-        // Flushed here rather than by commit(), which would rename a file
-        // whose last buffered bytes never reached the disk.
-        const auto size = static_cast<qint64>(data.size());
-        if (file.write(data.data(), size) != size || !file.flush()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return Reason(reason);
-        }
-        if (!file.commit())
-            return Reason(file.errorString());
-        return {};
-    }
+    TSystemServices& Services() override { return Services_; }
 
 private:
     std::unique_ptr<QApplication> Qt_;
+    TQtServices Services_;
 };
 
 } // namespace

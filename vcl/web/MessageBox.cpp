@@ -13,7 +13,7 @@ namespace {
 struct TMessage {
     std::string Title;
     std::string Text;
-    friend bool operator==(const TMessage&, const TMessage&) = default;
+    std::function<void()> Dismissed;
 };
 
 class TMessageBox {
@@ -43,10 +43,6 @@ public:
 
     void Add(TMessage message)
     {
-        if (!Waiting_.empty() && Waiting_.back() == message)
-            return;
-        if (Shown_ && Waiting_.empty() && *Shown_ == message)
-            return;
         Waiting_.push_back(std::move(message));
         if (!Shown_)
             ShowNext();
@@ -55,7 +51,11 @@ public:
 private:
     void ShowNext()
     {
-        Shown_.reset();
+        if (const std::unique_ptr<TMessage> dismissed = std::move(Shown_); dismissed && dismissed->Dismissed)
+            dismissed->Dismissed();
+        // What was dismissed may have shown the next message already.
+        if (Shown_)
+            return;
         if (Waiting_.empty())
             return;
         Shown_ = std::make_unique<TMessage>(std::move(Waiting_.front()));
@@ -79,10 +79,10 @@ private:
 
 } // namespace
 
-void ShowMessageBox(std::string_view title, std::string_view message)
+void ShowMessageBox(std::string_view title, std::string_view message, std::function<void()> dismissed)
 {
     static TMessageBox* const box = new TMessageBox;
-    box->Add(TMessage{std::string(title), std::string(message)});
+    box->Add(TMessage{std::string(title), std::string(message), std::move(dismissed)});
 }
 
 } // namespace Vcl::Web

@@ -11,9 +11,8 @@
 #include "vcl/web/MessageBox.h"
 #include "vcl/web/Peers.h"
 #include "vcl/web/Resources.h"
+#include "vcl/web/SaveDialog.h"
 #include "vcl/web/SystemColors.h"
-
-#include <emscripten/emscripten.h>
 
 namespace Vcl::Web {
 
@@ -45,14 +44,12 @@ public:
         return program;
     }
 
-    TResourceStatus ReadResource(std::string_view name, std::string& data) override
+    std::string ReadResource(std::string_view name) override
     {
         for (const TEmbeddedResource& resource : EmbeddedResources())
-            if (resource.Name == name) {
-                data.assign(resource.Data);
-                return TResourceStatus::rsFound;
-            }
-        return TResourceStatus::rsMissing;
+            if (resource.Name == name)
+                return std::string(resource.Data);
+        throw EResNotFound("resource " + std::string(name) + " not found");
     }
 
     std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override { return CreateFormPeer(client); }
@@ -67,36 +64,41 @@ public:
         return CreatePopupMenuPeer(client);
     }
 
-    void Run(TFormPeer& mainForm) override
+    // The browser's event loop delivers everything from here on, and the
+    // program's state lives on after main returns. The loop ends only if the
+    // form is closed; a page closed by the user takes everything with it.
+    void Run(TFormPeer& mainForm, std::function<void()> ended) override
     {
         if (const TForm* form = Application->MainForm())
             NameElements(*form);
-        ShowMainForm(mainForm, [] {});
-        // The browser's event loop delivers everything from here on; the
-        // program's state lives on after main.
-        emscripten_exit_with_live_runtime();
+        ShowMainForm(mainForm, std::move(ended));
     }
 
-    void ShowError(std::string_view title, std::string_view message) override { ShowMessageBox(title, message); }
-
-    std::optional<TSaveDialogResult> ExecuteSaveDialog(const TSaveDialogRequest&) override
+    void ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed) override
     {
-        throw Exception("the page's save dialog answers after it returns");
+        ShowMessageBox(title, message, std::move(dismissed));
+    }
+
+    void ExecuteSaveDialog(const TSaveDialogRequest& request, TSaveDialogDone done) override
+    {
+        OpenSaveDialog(request, std::move(done));
     }
 
     void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture); }
     TColor ColorToRGB(TColor color) const override { return SystemColorToRgb(color); }
-    std::string EncodePng(const TPixelImage&) override { throw Exception("no PNG encoder in the browser build yet"); }
-    std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override
-    {
-        Download(fileName, data);
-        return {};
-    }
-    // A download never replaces anything: the browser picks a free name.
-    std::string WhyNotReplaceable(const std::string&) override { return {}; }
+    TSystemServices& Services() override { return Services_; }
 
 private:
+    // PNG by the standard encoder; a file written is a download of its
+    // name, which never replaces anything (the browser picks a free name).
+    class TWebServices final : public TSystemServices {
+    public:
+        void WriteFileReplacing(const std::string& fileName, std::string_view data) override { Download(fileName, data); }
+        void CheckReplaceable(const std::string&) override {}
+    };
+
     bool Connected_ = false;
+    TWebServices Services_;
 };
 
 } // namespace

@@ -9,12 +9,8 @@ import atspi
 from cases import case
 from compositor import Compositor
 from session import TestFailure
-from window import BOUNDS, CONTROL_NAMES, FREE_AREA, WINDOW_POS, WINDOW_SIZE, wait_painted
+from window import ACCESSIBLE_NAMES, BOUNDS, CONTROL_NAMES, FREE_AREA, TITLE, WINDOW_POS, WINDOW_SIZE, wait_painted
 
-# Each control's accessible name, as the layout gives it or its caption.
-ACCESSIBLE_NAMES = {"Edit2": "Digits", "Edit1": "Width pattern", "Button3": "UPC u trake",
-                    "Button1": "Generisi", "Button2": "<<<<<"}
-TITLE = "Form1"
 # The bus these cases read is AT-SPI over D-Bus, the Linux desktops'.
 LINUX_BUS = ("the accessibility bus is AT-SPI, the Linux desktops'; Windows screen readers ask UI Automation and "
              "MSAA, which nothing here reads under Wine")

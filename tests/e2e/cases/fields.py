@@ -8,7 +8,7 @@ import time
 from cases import case
 from session import TestFailure, wait_until
 from window import (
-    BUTTON_DRAW, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_PATTERN, SCROLL_START, band_mismatch,
+    BUTTON_DRAW, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_PATTERN, MOST_ELEMENTS, SCROLL_START, band_mismatch,
     clipboard, drawing, start, wait_for_band, wait_for_drawing, wait_for_scroll_frame, wait_until_still,
 )
 
@@ -124,8 +124,8 @@ def mebibyte_field(s, program):
     s.key("End")
     s.type("4")
     s.click_centre(BUTTON_DRAW)
-    expected = drawing(big[:95], 0)
-    wait_for_drawing(s, expected, background, "\"Generisi\" to draw the mebibyte's first 95 elements")
+    expected = drawing(big[:MOST_ELEMENTS], 0)
+    wait_for_drawing(s, expected, background, f"\"Generisi\" to draw the mebibyte's first {MOST_ELEMENTS} elements")
 
     s.click_centre(EDIT1)
     s.key("ctrl+a", "ctrl+c")

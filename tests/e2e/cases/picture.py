@@ -3,6 +3,7 @@ and the save dialog, copied to the clipboard, saves that fail (a folder that can
 written, /proc, a named pipe), and the menu itself."""
 
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -13,8 +14,8 @@ from cases import case
 from session import TestFailure, wait_until, write_ppm
 from window import (
     BAND_BOTTOM, BAND_TOP, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_DRAWING,
-    PIXELS_PER_MODULE, QUIET_ZONE, WHITE, clipboard, close_and_expect_exit, drawing, expect_band, open_menu,
-    settled_screenshot, start, wait_for_band, wait_for_drawing, with_menu,
+    PIXELS_PER_MODULE, QUIET_ZONE, SAVE_DIALOG_TITLE, WHITE, clipboard, close_and_expect_exit, drawing, expect_band,
+    open_menu, settled_screenshot, start, wait_for_band, wait_for_drawing, with_menu,
 )
 from xproto import Image
 
@@ -75,7 +76,7 @@ def barcode_readback(s, program):
 
 # -- the window's menu and the save dialog --------------------------------
 
-SAVE_DIALOG = "^Save picture as$"
+SAVE_DIALOG = "^" + re.escape(SAVE_DIALOG_TITLE) + "$"
 
 
 def visible_windows(s, title):
@@ -186,7 +187,8 @@ def picture_copy(s, program):
     expect_picture(png, image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM), "the PNG on the clipboard")
     barcode_read(png)
     svg = clipboard(s, "image/svg+xml") or b""
-    if not svg.startswith(b"<?xml") or b'width="420px" height="200px"' not in svg:
+    size = f'width="{UPC_A_END}px" height="{BAND_BOTTOM - BAND_TOP}px"'.encode()
+    if not svg.startswith(b"<?xml") or size not in svg:
         raise TestFailure(f"the SVG on the clipboard begins {svg[:200]!r}")
 
 

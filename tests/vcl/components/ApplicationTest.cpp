@@ -4,6 +4,7 @@
 #include "tests/vcl/components/TestForm.h"
 #include "vcl/components/Application.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -79,6 +80,33 @@ TEST_F(TApplicationTest, RunDeliversEventsThenDestroysTheFormsAndDisconnects)
     EXPECT_EQ(calls.back(), "Disconnect");
     EXPECT_EQ(calls[calls.size() - 2], "Form1 Destroyed") << "the form's window goes after its controls'";
     EXPECT_EQ(Vcl::Application->MainForm(), nullptr);
+}
+
+// Where the host owns the loop, Run returns with the form still there and
+// taking events; the shutdown comes with `ended`, once.
+TEST_F(TApplicationTest, WhereTheHostOwnsTheLoopEndedShutsDownOnce)
+{
+    Platform().Resources["TTESTFORM"] = TestLayout;
+    Vcl::Application->Initialize();
+    TTestForm* form = nullptr;
+    Vcl::Application->CreateForm(form);
+    Platform().HostOwnsLoop = true;
+    Platform().Take();
+    Vcl::Application->Run();
+    EXPECT_EQ(Platform().Take(), Calls{"Run Form1"});
+    EXPECT_EQ(Vcl::Application->MainForm(), form);
+    Platform().Peer("Button1").Button->Clicked();
+    EXPECT_EQ(form->Log, std::vector<std::string>{"GoClick"});
+
+    ASSERT_TRUE(Platform().Ended);
+    Platform().Ended();
+    const Calls calls = Platform().Take();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Disconnect");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Form1 Destroyed"), 1);
+    EXPECT_EQ(Vcl::Application->MainForm(), nullptr);
+    Platform().Ended();
+    EXPECT_EQ(Platform().Take(), Calls{}) << "a second end finds nothing left to do";
 }
 
 // Whatever escapes a handler is shown in the platform's message box with the

@@ -3,13 +3,16 @@
 
 #include "tests/support/PixelRuns.h"
 #include "tests/vcl/components/TestForm.h"
+#include "vcl/components/Application.h"
 #include "vcl/components/Clipbrd.h"
 #include "vcl/components/Pictures.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -143,6 +146,85 @@ TEST_F(TComponentsTest, APictureIsSavedByItsSuffixOrSaysWhyNot)
     } catch (const Vcl::EFCreateError& error) {
         EXPECT_EQ(error.Message(), "Cannot save \"/tmp/bars.png\": No space left on device");
     }
+}
+
+std::vector<std::string> ShownErrors(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> shown;
+    for (const std::string& call : calls)
+        if (call.rfind("ShowError ", 0) == 0)
+            shown.push_back(call);
+    return shown;
+}
+
+// Where the host owns the loop the dialog answers after Execute returned:
+// the answer still reaches the callback once, a failure in it is shown as an
+// event handler's is, and an answer the dialog does not live to hear is
+// dropped.
+TEST_F(TComponentsTest, ASaveDialogAnsweredLaterStillSavesAndShowsAFailure)
+{
+    const TConnectedApplication application;
+    Platform().HostOwnsLoop = true;
+    const Vcl::TPicture picture = SmallPicture();
+    Vcl::TSaveDialog& saver = *Form->Saver;
+    std::vector<bool> answers;
+    const auto save = [&](bool chosen) {
+        answers.push_back(chosen);
+        if (chosen)
+            picture.SaveToFile(saver.FileName());
+    };
+    const auto answer = [this](std::optional<Vcl::TSaveDialogResult> chosen) {
+        ASSERT_TRUE(Platform().PendingSaveDialog);
+        std::exchange(Platform().PendingSaveDialog, nullptr)(std::move(chosen));
+    };
+
+    saver.Execute(save);
+    EXPECT_TRUE(answers.empty()) << "nothing before the answer";
+    answer(Vcl::TSaveDialogResult{"/tmp/later.svg", 1});
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(saver.FileName(), "/tmp/later.svg");
+    EXPECT_EQ(saver.FilterIndex(), 2);
+    EXPECT_EQ(Platform().Written["/tmp/later.svg"], picture.Svg());
+
+    saver.Execute(save);
+    answer(std::nullopt);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(saver.FileName(), "/tmp/later.svg") << "a cancel keeps the name";
+
+    Platform().WriteFailure = "No space left on device";
+    saver.Execute(save);
+    Vcl::TSaveDialogDone late = std::exchange(Platform().PendingSaveDialog, nullptr);
+    Platform().Take();
+    late(Vcl::TSaveDialogResult{"/tmp/full.png", 0});
+    EXPECT_EQ(ShownErrors(Platform().Take()),
+              std::vector<std::string>{"ShowError [recording] Cannot save \"/tmp/full.png\": No space left on device"});
+    late(Vcl::TSaveDialogResult{"/tmp/again.png", 0});
+    EXPECT_EQ(answers.size(), 3u) << "a second answer is dropped";
+    EXPECT_EQ(saver.FileName(), "/tmp/full.png");
+
+    saver.Execute(save);
+    late = std::exchange(Platform().PendingSaveDialog, nullptr);
+    Form.reset();
+    late(Vcl::TSaveDialogResult{"/tmp/gone.png", 0});
+    EXPECT_EQ(answers.size(), 3u) << "the dialog went with its form";
+}
+
+// Execute() that waits works only where the platform answers before it
+// returns; elsewhere it says so, and the late answer harms nothing.
+TEST_F(TComponentsTest, AWaitingSaveDialogWhereThePlatformCannotWaitThrows)
+{
+    Platform().HostOwnsLoop = true;
+    Vcl::TSaveDialog& saver = *Form->Saver;
+    try {
+        saver.Execute();
+        FAIL() << "no exception";
+    } catch (const Vcl::Exception& error) {
+        EXPECT_EQ(error.Message(),
+                  "the save dialog cannot wait for the user here: the answer comes later, to Execute's callback");
+    }
+    ASSERT_TRUE(Platform().PendingSaveDialog);
+    Platform().PendingSaveDialog(Vcl::TSaveDialogResult{"/tmp/late.png", 0});
+    EXPECT_EQ(saver.FileName(), "") << "an answer nobody waits for changes nothing";
 }
 
 

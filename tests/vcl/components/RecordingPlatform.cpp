@@ -1,7 +1,6 @@
 #include "tests/vcl/components/RecordingPlatform.h"
 
 #include "vcl/components/Pictures.h"
-#include "vcl/components/SpecialFiles.h"
 
 #include <stdexcept>
 
@@ -169,6 +168,10 @@ void TRecordingPlatform::Reset()
     Peers_.clear();
     OnShowError = nullptr;
     OnRun = nullptr;
+    HostOwnsLoop = false;
+    Ended = nullptr;
+    ErrorBoxes.clear();
+    PendingSaveDialog = nullptr;
     SaveDialogAnswer.reset();
     LastSaveDialog.reset();
     WriteFailure.clear();
@@ -209,13 +212,12 @@ void TRecordingPlatform::Disconnect()
     Record("Disconnect");
 }
 
-Vcl::TResourceStatus TRecordingPlatform::ReadResource(std::string_view name, std::string& data)
+std::string TRecordingPlatform::ReadResource(std::string_view name)
 {
     const auto found = Resources.find(std::string(name));
     if (found == Resources.end())
-        return Vcl::TResourceStatus::rsMissing;
-    data = found->second;
-    return Vcl::TResourceStatus::rsFound;
+        throw Vcl::EResNotFound("resource " + std::string(name) + " not found");
+    return found->second;
 }
 
 std::unique_ptr<Vcl::TFormPeer> TRecordingPlatform::CreateForm(Vcl::TControlClient& client)
@@ -255,24 +257,35 @@ std::unique_ptr<Vcl::TPopupMenuPeer> TRecordingPlatform::CreatePopupMenu(Vcl::TP
     return std::make_unique<TMenuRecorder>(*this, record);
 }
 
-void TRecordingPlatform::Run(Vcl::TFormPeer& mainForm)
+void TRecordingPlatform::Run(Vcl::TFormPeer& mainForm, std::function<void()> ended)
 {
     Record("Run " + NameOf(&mainForm));
     if (OnRun)
         OnRun();
+    if (HostOwnsLoop)
+        Ended = std::move(ended);
+    else
+        ended();
 }
 
-void TRecordingPlatform::ShowError(std::string_view title, std::string_view message)
+void TRecordingPlatform::ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed)
 {
     Record("ShowError [" + std::string(title) + "] " + std::string(message));
     if (OnShowError)
         OnShowError(std::string(title), std::string(message));
+    if (HostOwnsLoop)
+        ErrorBoxes.push_back(std::move(dismissed));
+    else
+        dismissed();
 }
 
-std::optional<Vcl::TSaveDialogResult> TRecordingPlatform::ExecuteSaveDialog(const Vcl::TSaveDialogRequest& request)
+void TRecordingPlatform::ExecuteSaveDialog(const Vcl::TSaveDialogRequest& request, Vcl::TSaveDialogDone done)
 {
     LastSaveDialog = request;
-    return SaveDialogAnswer;
+    if (HostOwnsLoop)
+        PendingSaveDialog = std::move(done);
+    else
+        done(SaveDialogAnswer);
 }
 
 void TRecordingPlatform::SetClipboard(const Vcl::TPicture& picture) { Clipboard = &picture; }
@@ -283,20 +296,17 @@ Vcl::TColor TRecordingPlatform::ColorToRGB(Vcl::TColor color) const
     return (color & 0xFF000000) ? Vcl::TColor{0xC0C0C0} : color;
 }
 
-std::string TRecordingPlatform::EncodePng(const Vcl::TPixelImage& image)
+std::string TRecordingServices::EncodePng(const Vcl::TPixelImage& image)
 {
-    LastEncoded = image;
+    Platform_.LastEncoded = image;
     return "png " + std::to_string(image.Width) + "x" + std::to_string(image.Height);
 }
 
-std::string TRecordingPlatform::WhyNotReplaceable(const std::string& fileName) { return Vcl::SpecialFileReason(fileName); }
-
-std::string TRecordingPlatform::WriteFileReplacing(const std::string& fileName, std::string_view data)
+void TRecordingServices::WriteFileReplacing(const std::string& fileName, std::string_view data)
 {
-    if (!WriteFailure.empty())
-        return WriteFailure;
-    Written[fileName] = std::string(data);
-    return {};
+    if (!Platform_.WriteFailure.empty())
+        throw Vcl::EFCreateError(fileName, Platform_.WriteFailure);
+    Platform_.Written[fileName] = std::string(data);
 }
 
 } // namespace TestSupport

@@ -30,6 +30,18 @@ struct TPeerRecord {
     std::vector<Vcl::TMenuEntry> Shown;   // a menu's entries last shown
 };
 
+// PNG and files as the recording platform fakes them; what stands under a
+// name is the standard services' answer, the file system deciding.
+class TRecordingServices final : public Vcl::TSystemServices {
+public:
+    explicit TRecordingServices(TRecordingPlatform& platform) : Platform_(platform) {}
+    std::string EncodePng(const Vcl::TPixelImage& image) override;
+    void WriteFileReplacing(const std::string& fileName, std::string_view data) override;
+
+private:
+    TRecordingPlatform& Platform_;
+};
+
 class TRecordingPlatform final : public Vcl::TPlatform {
 public:
     static TRecordingPlatform& Instance();
@@ -46,7 +58,14 @@ public:
     // What ShowError and Run do besides writing the call down.
     std::function<void(const std::string& title, const std::string& message)> OnShowError;
     std::function<void()> OnRun;
-    // What the next save dialog returns.
+    // As a host that owns the loop does: Run returns at once and keeps its
+    // `ended` here, error boxes stay up until the test dismisses them, and the
+    // save dialog answers after it returns.
+    bool HostOwnsLoop = false;
+    std::function<void()> Ended;
+    std::vector<std::function<void()>> ErrorBoxes;
+    Vcl::TSaveDialogDone PendingSaveDialog;
+    // What the next save dialog answers.
     std::optional<Vcl::TSaveDialogResult> SaveDialogAnswer;
     std::optional<Vcl::TSaveDialogRequest> LastSaveDialog;
     // What WriteFileReplacing answers, and what it was given.
@@ -59,7 +78,7 @@ public:
     bool Connected() const override { return Connected_; }
     void Disconnect() override;
     std::string ProgramName() const override { return "recording"; }
-    Vcl::TResourceStatus ReadResource(std::string_view name, std::string& data) override;
+    std::string ReadResource(std::string_view name) override;
     std::map<std::string, std::string> Resources;
 
     std::unique_ptr<Vcl::TFormPeer> CreateForm(Vcl::TControlClient& client) override;
@@ -68,15 +87,12 @@ public:
     std::unique_ptr<Vcl::TTimerPeer> CreateTimer(Vcl::TTimerClient& client) override;
     std::unique_ptr<Vcl::TPopupMenuPeer> CreatePopupMenu(Vcl::TPopupMenuClient& client) override;
 
-    void Run(Vcl::TFormPeer& mainForm) override;
-    void ShowError(std::string_view title, std::string_view message) override;
-    std::optional<Vcl::TSaveDialogResult> ExecuteSaveDialog(const Vcl::TSaveDialogRequest& request) override;
+    void Run(Vcl::TFormPeer& mainForm, std::function<void()> ended) override;
+    void ShowError(std::string_view title, std::string_view message, std::function<void()> dismissed) override;
+    void ExecuteSaveDialog(const Vcl::TSaveDialogRequest& request, Vcl::TSaveDialogDone done) override;
     void SetClipboard(const Vcl::TPicture& picture) override;
     Vcl::TColor ColorToRGB(Vcl::TColor color) const override;
-    std::string EncodePng(const Vcl::TPixelImage& image) override;
-    std::string WriteFileReplacing(const std::string& fileName, std::string_view data) override;
-    // The Qt platform part's answer, what stands under the name deciding.
-    std::string WhyNotReplaceable(const std::string& fileName) override;
+    Vcl::TSystemServices& Services() override { return Services_; }
 
     // Used by the peers.
     TPeerRecord& Add(const std::string& kind);
@@ -84,6 +100,7 @@ public:
 
 private:
     bool Connected_ = false;
+    TRecordingServices Services_{*this};
     std::map<std::string, int> Counts_;
     std::map<std::string, std::unique_ptr<TPeerRecord>> Peers_;
 };

@@ -3,6 +3,7 @@
 // loads it on the recording platform.
 
 #include "tests/vcl/components/RecordingPlatform.h"
+#include "vcl/components/Application.h"
 #include "vcl/components/ClassRegistry.h"
 #include "vcl/components/Dialogs.h"
 #include "vcl/components/ExtCtrls.h"
@@ -131,4 +132,13 @@ protected:
     }
 
     std::unique_ptr<TTestForm> Form;
+};
+
+// The application connected for one test, so that it shows errors in the
+// platform's box, and let go after it, whatever the test asserted.
+struct TConnectedApplication {
+    TConnectedApplication() { Vcl::Application->Initialize(); }
+    ~TConnectedApplication() { Vcl::Application->Shutdown(); }
+    TConnectedApplication(const TConnectedApplication&) = delete;
+    TConnectedApplication& operator=(const TConnectedApplication&) = delete;
 };

@@ -3,6 +3,9 @@
 #include "tests/vcl/components/TestForm.h"
 #include "vcl/components/Application.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -86,6 +89,28 @@ TEST_F(TTimerErrorTest, ItsOwnErrorHoldsTheTicksUntilDismissed)
     EXPECT_EQ(Form->Log, (std::vector<std::string>{"Tick"}));
     Tick();
     EXPECT_EQ(Form->Log.size(), 2u);
+}
+
+// Where the error box returns at once, the ticks still wait for it to be
+// dismissed, even when that comes after the timer is gone.
+TEST_F(TComponentsTest, ItsOwnErrorHoldsTheTicksUntilALaterDismissal)
+{
+    const TConnectedApplication application;
+    Platform().HostOwnsLoop = true;
+    Form->Ticker->SetEnabled(true);
+    Form->OnTick = [] { throw std::runtime_error("tick failed"); };
+    const auto tick = [this] { Platform().Peer("Timer1").Timer->Tick(); };
+    tick();
+    tick();
+    tick();
+    EXPECT_EQ(Platform().ErrorBoxes.size(), 1u);
+    EXPECT_EQ(Form->Log.size(), 1u);
+    std::exchange(Platform().ErrorBoxes, {}).front()();
+    tick();
+    EXPECT_EQ(Platform().ErrorBoxes.size(), 1u);
+    EXPECT_EQ(Form->Log.size(), 2u);
+    Form.reset();
+    Platform().ErrorBoxes.front()();
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The pattern field's text as the layout gives it, "1112323234124124", drawn
+// at x 0: written out by hand, once, rather than derived from the renderer
+// it checks. Every suite that looks at the band (the program's own, each
+// platform's window, the pictures) compares against this one table.
+
+#include "tests/support/PixelRuns.h"
+
+#include <vector>
+
+namespace TestSupport {
+
+inline const std::vector<TRun> InitialDrawing{
+    {0, 40, 0xFFFFFF},    {40, 44, 0x000000},   {44, 48, 0xFFFFFF},   {48, 52, 0x000000},   {52, 60, 0xFFFFFF},
+    {60, 72, 0x000000},   {72, 80, 0xFFFFFF},   {80, 92, 0x000000},   {92, 100, 0xFFFFFF},  {100, 112, 0x000000},
+    {112, 128, 0xFFFFFF}, {128, 132, 0x000000}, {132, 140, 0xFFFFFF}, {140, 156, 0x000000}, {156, 160, 0xFFFFFF},
+    {160, 168, 0x000000}, {168, 184, 0xFFFFFF},
+};
+
+// A band row from x 0 to `to` (past 184) holding the initial drawing, with
+// `background` right of it.
+inline std::vector<TRun> InitialDrawingRow(int to, Vcl::TColor background)
+{
+    std::vector<TRun> row = InitialDrawing;
+    row.push_back({InitialDrawing.back().End, to, background});
+    return row;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,60 @@
+#pragma once
+// What a program asks of the system besides windows: a picture's PNG bytes,
+// a file written in place, and what stands under a file's name. Each has a
+// standard-C++ answer here; a platform part overrides only those it answers
+// differently (wide file names, a download in place of a file, an encoder of
+// its own).
+
+#include "vcl/core/SysUtils.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vcl {
+
+// A file could not be written; the message names it and the reason.
+class EFCreateError : public Exception {
+public:
+    EFCreateError(const std::string& fileName, const std::string& reason)
+        : Exception("Cannot save \"" + fileName + "\": " + reason), Reason_(reason)
+    {
+    }
+    // The reason alone, as the system gave it.
+    const std::string& Reason() const { return Reason_; }
+
+private:
+    std::string Reason_;
+};
+
+// A bitmap in memory, 0x00RRGGBB a pixel, rows top to bottom.
+struct TPixelImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    // Device pixels per canvas pixel: a viewer that honours the resolution
+    // shows the picture at the size it had on screen.
+    int Scale = 1;
+};
+
+class TSystemServices {
+public:
+    virtual ~TSystemServices() = default;
+
+    // The image as a PNG file's bytes, its resolution 96 dots per inch times
+    // the image's scale. Throws Exception when it has no pixels or its pixels
+    // do not fill it.
+    virtual std::string EncodePng(const TPixelImage& image);
+    // Writes `data` to `fileName` (UTF-8), replacing a file only once the new
+    // one is complete, so a failure leaves the old one as it was. Throws
+    // EFCreateError with the reason.
+    virtual void WriteFileReplacing(const std::string& fileName, std::string_view data);
+    // Throws EFCreateError when what stands under `fileName` is no file for a
+    // picture to replace (a named pipe, a device, a socket), told by its
+    // status alone, without opening it; a file, a folder or nothing at all
+    // passes (a folder is refused by the writing, in the system's words).
+    virtual void CheckReplaceable(const std::string& fileName);
+};
+
+} // namespace Vcl

@@ -1,0 +1,97 @@
+#include "vcl/win32/files/FileReplacing.h"
+
+#include "vcl/win32/system/WideText.h"
+#include "vcl/win32/system/WindowsApi.h"
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace Vcl {
+
+namespace {
+
+// A name in the same folder, so that the rename never crosses volumes.
+constexpr int NameAttempts = 100;
+// WriteFile counts in 32 bits.
+constexpr std::size_t MostWrite = std::size_t(1) << 30;
+
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : Handle_(handle) {}
+    ~THandle() { Close(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return Handle_; }
+    bool Close()
+    {
+        const bool closed = Handle_ == INVALID_HANDLE_VALUE || CloseHandle(Handle_);
+        Handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE Handle_;
+};
+
+} // namespace
+
+std::string WriteFileReplacing(const std::string& fileName, std::string_view data)
+{
+    const std::wstring target = WideText(fileName);
+    if (target.empty())
+        return SystemErrorText(ERROR_INVALID_NAME);
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < NameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
+        temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
+        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    }
+    if (created == INVALID_HANDLE_VALUE)
+        return SystemErrorText(error);
+
+    THandle file(created);
+    const auto fail = [&](DWORD code) {
+        file.Close();
+        DeleteFileW(temporary.c_str());
+        return SystemErrorText(code);
+    };
+    for (std::size_t written = 0; written < data.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min(data.size() - written, MostWrite));
+        DWORD done = 0;
+        if (!WriteFile(file.Get(), data.data() + written, chunk, &done, nullptr))
+            return fail(GetLastError());
+        if (done == 0)
+            return fail(ERROR_WRITE_FAULT);
+        written += done;
+    }
+    if (!FlushFileBuffers(file.Get()))
+        return fail(GetLastError());
+    if (!file.Close())
+        return fail(GetLastError());
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail(GetLastError());
+    return {};
+}
+
+std::string WhyNotReplaceable(const std::string& fileName)
+{
+    struct _stat64 status {};
+    if (_wstat64(WideText(fileName).c_str(), &status) != 0)
+        return {};
+    switch (status.st_mode & _S_IFMT) {
+    case _S_IFREG:
+    case _S_IFDIR:
+        return {};
+    case _S_IFIFO:
+        return "it is a named pipe, not a file";
+    case _S_IFCHR:
+        return "it is a device, not a file";
+    default:
+        return "it is not a regular file";
+    }
+}
+
+} // namespace Vcl

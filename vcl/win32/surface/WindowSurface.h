@@ -1,0 +1,112 @@
+#pragma once
+// The paint device behind a form's canvas: an image of the client area in
+// device pixels (a DIB section) that keeps everything drawn on it, shown on
+// the window by its paint handler. Nothing is erased before a draw, and a
+// resize keeps what was drawn wherever the window still covers it; what a
+// shrunk window no longer covers is forgotten and shows the background when
+// the window grows again.
+//
+// The draws of one batch (everything drawn before control goes back to a
+// message loop, the program's own or a modal one) reach the window together:
+// the first posts the window a message, and when that message comes, after
+// the handler that drew has returned, the whole batch is handed to the
+// window at once: its area (exactly the union of what it drew) is copied
+// from the image onto the window's device context. A timer's tick holds its
+// batches instead and hands them over as it returns: no message to post and
+// take back, each a request to Wine's server, on every tick.
+
+#include "vcl/core/Graphics.h"
+#include "vcl/win32/surface/Region.h"
+#include "vcl/win32/system/WindowsApi.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Vcl {
+
+class TWindowSurface final : public TPaintDevice {
+public:
+    // The message the surface posts its window when a batch begins; the
+    // window's procedure answers it with Present().
+    static constexpr UINT PresentMessage = WM_APP + 1;
+
+    // While one lives, batches are held rather than posted for; each, as it
+    // ends, hands every batch held to its window (an inner one, a tick under
+    // a loop of the system's that the outer tick entered, shows its own at
+    // once).
+    class THeldBatches {
+    public:
+        THeldBatches() { ++Depth_; }
+        ~THeldBatches();
+        THeldBatches(const THeldBatches&) = delete;
+        THeldBatches& operator=(const THeldBatches&) = delete;
+    };
+
+    TWindowSurface(HWND window, int scale);
+    ~TWindowSurface() override;
+    TWindowSurface(const TWindowSurface&) = delete;
+    TWindowSurface& operator=(const TWindowSurface&) = delete;
+
+    // The client area, in the canvas's pixels.
+    int Width() const override { return ClientWidth_ / Scale_; }
+    int Height() const override { return ClientHeight_ / Scale_; }
+    void FillRect(const TRect& rect, TColor color) override;
+
+    // Device pixels per canvas pixel.
+    int Scale() const { return Scale_; }
+    bool HasImage() const { return Bits_ != nullptr; }
+    // The image's size in device pixels; 0 until the first draw.
+    int ImageWidth() const { return ImageWidth_; }
+    int ImageHeight() const { return ImageHeight_; }
+    // A device pixel as 0x00BBGGRR, or nothing where nothing was drawn.
+    std::optional<TColor> Pixel(int x, int y) const;
+    // Every device pixel drawn on and not forgotten since.
+    const TRegion& Drawn() const { return Drawn_; }
+
+    // The client area's size in device pixels, as the window reports it.
+    void Resized(int width, int height);
+    // The window moved to a screen of another scale factor: the image is
+    // made again at the new one, each canvas pixel the same colour.
+    void Rescale(int scale);
+    // The background, 0x00BBGGRR, shown wherever nothing was drawn.
+    void SetBackground(TColor rgb);
+
+    // Paints `area` (device pixels of the client area) on `dc`: the drawn
+    // pixels from the image, the background elsewhere. The device context
+    // may have its origin moved (a control asking for the form's background
+    // under it).
+    void Paint(HDC dc, const TRegion& area);
+    // The batch under way goes to the window.
+    void Present();
+
+private:
+    void Reserve(const TRect& rect);
+    void PostPresent();
+
+    static inline int Depth_ = 0;
+    static std::vector<TWindowSurface*>& Held();
+
+    HWND Window_;
+    int Scale_;
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+
+    HDC Memory_ = nullptr;   // holds the image, for copying it onto the window
+    HBITMAP Image_ = nullptr;
+    HGDIOBJ Original_ = nullptr;
+    std::uint32_t* Bits_ = nullptr;
+    int ImageWidth_ = 0;
+    int ImageHeight_ = 0;
+    TRegion Drawn_;
+
+    HBRUSH Background_ = nullptr;
+
+    // The area the batch under way drew, device pixels, and whether its
+    // message is on its way.
+    TRegion Batch_;
+    bool PresentPosted_ = false;
+    bool Held_ = false;
+};
+
+} // namespace Vcl
