@@ -277,6 +277,11 @@ def scrolling(run):
     is what drawing each step in turn leaves; <<<<< again stops it where it is."""
     run.open()
     pattern = run.value("Edit1")
+    # How frames reach the canvas: counted from here on.
+    run.page.evaluate("""(() => { const p = CanvasRenderingContext2D.prototype; window.frames_put = 0; window.frames_copied = 0;
+        const put = p.putImageData, draw = p.drawImage;
+        p.putImageData = function (...a) { window.frames_put++; return put.apply(this, a); };
+        p.drawImage = function (...a) { if (a[0] === this.canvas) window.frames_copied++; return draw.apply(this, a); }; })()""")
     run.page.click_element("Button2")
     first = wait_for(lambda: (lambda row: row if BLACK in row else None)(run.band_row(300)),
                      what="the first tick's drawing")
@@ -285,6 +290,10 @@ def scrolling(run):
     start = start_of(row)
     problem = row_mismatch(row, scrolled_row(pattern, start, 1))
     expect(problem is None, f"the band at StartX {start}: {problem}")
+    # The start block and the first tick's drawing are put as pixels; every
+    # later step is the canvas copied onto itself.
+    put, copied = run.page.evaluate("[window.frames_put, window.frames_copied]")
+    expect(put <= 2 and copied >= 10, f"{put} frames put as pixels, {copied} copied, after {499 - start} ticks")
     run.page.click_element("Button2")
     time.sleep(0.1)
     stopped = run.band_row(300)
@@ -466,6 +475,40 @@ def save_unknown_suffix_while_scrolling(run):
     wait_for(lambda: start_of(run.band_row(300, "canvas")) < before - 5, what="ticks under the message box")
     expect(run.message_box() is not None, "the message box closed by itself")
     expect_equal(os.listdir(folder), [], "the downloads")
+
+
+@case
+def installable_and_offline(run):
+    """The manifest (name, start URL, standalone, icons of 192 and 512 pixels) and the
+    icon the page names; once visited, the service worker controls the page, and a reload
+    with the server gone starts the program and draws."""
+    run.open()
+    page = run.page
+    manifest = page.call("Page.getAppManifest")
+    expect_equal(manifest.get("errors"), [], "the manifest's errors")
+    parsed = json.loads(manifest["data"])
+    expect_equal([parsed["name"], parsed["start_url"], parsed["display"]], ["upcbars", "./", "standalone"],
+                 "the manifest's name, start URL and display")
+    for icon in parsed["icons"]:
+        data = page.evaluate(f"fetch({json.dumps(icon['src'])}).then(r => r.arrayBuffer()).then(b => "
+                             "{ let s = ''; for (const c of new Uint8Array(b)) s += String.fromCharCode(c); return btoa(s); })")
+        image = Image.from_png(base64.b64decode(data))
+        expect_equal(f"{image.width}x{image.height}", icon["sizes"], f"the icon {icon['src']}")
+    expect_equal(sorted(i["sizes"] for i in parsed["icons"]), ["192x192", "512x512"], "the icons' sizes")
+    expect(page.evaluate("document.querySelector('link[rel=icon]').getAttribute('href')") == "icon-192.png",
+           "the page's icon")
+    # Every URL of the page is relative, so the site works from any folder.
+    urls = page.evaluate("Array.from(document.querySelectorAll('[href],[src]')).map(e => e.getAttribute('href') || e.getAttribute('src'))")
+    expect(all(not url.startswith("/") and "://" not in url for url in urls), f"absolute URLs in the page: {urls}")
+    wait_for(lambda: page.evaluate("navigator.serviceWorker.controller !== null"), timeout=20,
+             what="the service worker to control the page")
+    run.site.stop()
+    page.navigate(run.site.url, ready="document.getElementById('Form1') !== null && "
+                                      "document.getElementById('upcbars-status') === null")
+    page.click_element("Button1")
+    pattern = run.value("Edit1")
+    wait_for(lambda: run.band_row(300) == draw_row([BTN_FACE] * FORM_SIZE[0], pattern, 0),
+             what="the drawing, offline")
 
 
 @case

@@ -91,7 +91,6 @@ void TCanvasSurface::Present()
     const TRect client{0, 0, Width_, Height_};
     const std::optional<TScrollStep> step =
         Overflowed_ || LastFills_.empty() ? std::nullopt : FindScrollStep(LastFills_, Fills_, client);
-    LastWasCopy_ = step.has_value();
     if (step)
         CopyStep(*step);
     else
@@ -139,13 +138,6 @@ void TCanvasSurface::CopyStep(const TScrollStep& step)
     Context_.call<void>("drawImage", Canvas_, sx, sy, bounds.Width() * Scale_, bounds.Height() * Scale_,
                         bounds.Left * Scale_, bounds.Top * Scale_, bounds.Width() * Scale_, bounds.Height() * Scale_);
     Context_.call<void>("restore");
-}
-
-std::uint32_t TCanvasSurface::DevicePixel(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= Width_ * Scale_ || y >= Height_ * Scale_)
-        return 0;
-    return Pixels_[static_cast<std::size_t>(std::ptrdiff_t(y) * Width_ * Scale_ + x)];
 }
 
 } // namespace Vcl::Web

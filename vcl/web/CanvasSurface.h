@@ -35,11 +35,6 @@ public:
     // Shows what was drawn since the last call.
     void Present();
 
-    // Device pixel value at a device point, 0xAABBGGRR; for tests.
-    std::uint32_t DevicePixel(int x, int y) const;
-    // How the last batch reached the element; for tests.
-    bool LastPresentWasCopy() const { return LastWasCopy_; }
-
 private:
     void PutDirty();
     void CopyStep(const TScrollStep& step);
@@ -54,7 +49,6 @@ private:
     std::vector<TFill> Fills_;
     std::vector<TFill> LastFills_;   // empty when the element holds no batch the next may move
     bool Overflowed_ = false;        // the batch had too many fills to keep
-    bool LastWasCopy_ = false;
 };
 
 // Device pixels per CSS pixel the page is drawn at: the browser's

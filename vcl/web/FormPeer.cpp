@@ -77,7 +77,6 @@ public:
     TPaintDevice& Canvas() override { return Surface_; }
     int CanvasScale() const override { return Surface_.Scale(); }
 
-    TCanvasSurface& Surface() { return Surface_; }
     void OnClosed(std::function<void()> closed) { Closed_ = std::move(closed); }
 
 private:
@@ -99,7 +98,5 @@ void ShowMainForm(TFormPeer& form, std::function<void()> closed)
     peer.OnClosed(std::move(closed));
     peer.Show();
 }
-
-TCanvasSurface& SurfaceOf(TFormPeer& form) { return dynamic_cast<TFormPeerImpl&>(form).Surface(); }
 
 } // namespace Vcl::Web

@@ -12,8 +12,6 @@ class TForm;
 
 namespace Vcl::Web {
 
-class TCanvasSurface;
-
 std::unique_ptr<TButtonPeer> CreateButtonPeer(TControlClient& control, TButtonClient& button);
 std::unique_ptr<TEditPeer> CreateEditPeer(TControlClient& control);
 std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control);
@@ -22,7 +20,5 @@ std::unique_ptr<TPopupMenuPeer> CreatePopupMenuPeer(TPopupMenuClient& client);
 
 // Shows the form as the page's content; `closed` runs once it is closed.
 void ShowMainForm(TFormPeer& form, std::function<void()> closed);
-// The surface behind a form's canvas, for the platform's tests.
-TCanvasSurface& SurfaceOf(TFormPeer& form);
 
 } // namespace Vcl::Web

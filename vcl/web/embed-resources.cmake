@@ -1,5 +1,6 @@
 # Writes the C++ table of resources: cmake -DOUTPUT=<file.cpp>
 # -DRESOURCES=NAME=file|NAME=file -P embed-resources.cmake
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" resources "${RESOURCES}")
 set(definitions "")
 set(entries "")

@@ -2,6 +2,7 @@
 # and writes the service worker, whose cache is named after a digest of every
 # file, so that a changed site replaces what browsers kept of the last one.
 #   cmake -DSITE=<dir> -DFILES=a|b -DPROGRAM=<name> -DWORKER=<sw.js> -P make-site.cmake
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" files "${FILES}")
 set(names "")
 foreach(file IN LISTS files)
