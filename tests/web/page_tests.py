@@ -256,6 +256,30 @@ def drawing_pixels_scale2(run):
                  [FORM_SIZE[0] * 2, FORM_SIZE[1] * 2], "the canvas's device size")
 
 
+@case
+def zoom_keeps_drawing(run):
+    """The page zoomed to a device pixel ratio of 2 and then 3: the canvas takes the new
+    whole scale factor, and what was drawn stays, every canvas pixel a block."""
+    run.open()
+    run.page.click_element("Button1")
+    pattern = run.value("Edit1")
+    row = draw_row([BTN_FACE] * FORM_SIZE[0], pattern, 0)
+    wait_for(lambda: run.band_row(300) == row, what="the drawing")
+    for scale, width in ((2, 1280), (3, 1200)):
+        # A zoom changes the viewport's size in CSS pixels as well.
+        run.page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": 800,
+                                                             "deviceScaleFactor": scale, "mobile": False})
+        run.scale = scale
+        size = [FORM_SIZE[0] * scale, FORM_SIZE[1] * scale]
+        wait_for(lambda: run.page.evaluate("(() => { const c = document.querySelector('#Form1 > canvas');"
+                                           " return [c.width, c.height]; })()") == size,
+                 what=f"the canvas at scale {scale}")
+        problem = row_mismatch(run.band_row(300 * scale, "canvas"), scaled(row, scale))
+        expect(problem is None, f"the drawing at scale {scale}: {problem}")
+        expect_equal(run.band_row(BAND[0] * scale - 1, "canvas"), scaled([BTN_FACE] * FORM_SIZE[0], scale),
+                     f"the row above the band at scale {scale}")
+
+
 def start_of(row):
     """StartX read off a band row drawn at a start above 0: the first black column less the quiet zone."""
     return row.index(BLACK) - QUIET_ZONE

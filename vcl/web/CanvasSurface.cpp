@@ -14,7 +14,6 @@ namespace {
 // Beyond this many fills a batch is no scroll step worth finding: it is put
 // as pixels.
 constexpr std::size_t MostKeptFills = 4096;
-constexpr int MostScale = 8;
 
 TRect Union(const TRect& a, const TRect& b)
 {
@@ -33,13 +32,13 @@ int PageScale()
     const double ratio = val::global("window")["devicePixelRatio"].as<double>();
     if (!(ratio >= 1))
         return 1;
-    return std::min(static_cast<int>(std::floor(ratio)), MostScale);
+    return std::min(static_cast<int>(std::floor(ratio)), MostPageScale);
 }
 
 std::uint32_t PixelOf(TColor color) { return (Platform().ColorToRGB(color) & 0xFFFFFF) | 0xFF000000u; }
 
 TCanvasSurface::TCanvasSurface(val canvas, int scale)
-    : Canvas_(std::move(canvas)), Context_(val::undefined()), Scale_(std::clamp(scale, 1, MostScale))
+    : Canvas_(std::move(canvas)), Context_(val::undefined()), Scale_(std::clamp(scale, 1, MostPageScale))
 {
     val options = val::object();
     options.set("alpha", false);
@@ -74,6 +73,28 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
     Width_ = width;
     Height_ = height;
     // Setting the element's size clears it: all of it is put again.
+    Canvas_.set("width", Width_ * Scale_);
+    Canvas_.set("height", Height_ * Scale_);
+    Context_.set("imageSmoothingEnabled", false);
+    Fills_.clear();
+    LastFills_.clear();
+    Dirty_ = TRect{0, 0, Width_, Height_};
+}
+
+void TCanvasSurface::SetScale(int scale)
+{
+    scale = std::clamp(scale, 1, MostPageScale);
+    if (scale == Scale_)
+        return;
+    const std::ptrdiff_t oldStride = std::ptrdiff_t(Width_) * Scale_;
+    const std::ptrdiff_t stride = std::ptrdiff_t(Width_) * scale;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * Height_ * scale));
+    for (int y = 0; y < Height_ * scale; ++y)
+        for (int x = 0; x < Width_ * scale; ++x)
+            pixels[static_cast<std::size_t>(y * stride + x)] =
+                Pixels_[static_cast<std::size_t>(y / scale * Scale_ * oldStride + x / scale * Scale_)];
+    Pixels_ = std::move(pixels);
+    Scale_ = scale;
     Canvas_.set("width", Width_ * Scale_);
     Canvas_.set("height", Height_ * Scale_);
     Context_.set("imageSmoothingEnabled", false);

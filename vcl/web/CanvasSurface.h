@@ -32,6 +32,10 @@ public:
     // The client area's new size in canvas pixels: what was drawn stays where
     // it still lies inside, the rest shows `background`.
     void Resize(int width, int height, TColor background);
+    // Device pixels a canvas pixel from now on (the page was zoomed, or went
+    // to another screen): what was drawn stays, each canvas pixel's block
+    // drawn again at the new size.
+    void SetScale(int scale);
     // Shows what was drawn since the last call.
     void Present();
 
@@ -52,7 +56,8 @@ private:
 };
 
 // Device pixels per CSS pixel the page is drawn at: the browser's
-// devicePixelRatio rounded down to a whole number, 1 to 8.
+// devicePixelRatio rounded down to a whole number, 1 to MostPageScale.
+constexpr int MostPageScale = 8;
 int PageScale();
 
 // The pixel value of a colour: the system colours resolved, fully opaque.

@@ -2,6 +2,9 @@
 #include "vcl/web/ElementPeer.h"
 #include "vcl/web/Peers.h"
 
+#include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace Vcl::Web {
@@ -24,6 +27,18 @@ public:
         CanvasElement_.call<void>("setAttribute", std::string("aria-label"), std::string("Picture"));
         Element().call<void>("appendChild", CanvasElement_);
         SetPresenter([this] { Surface_.Present(); });
+        // Zooming the page or moving it to another screen changes its device
+        // pixel ratio; the whole scale factor changes exactly when one of
+        // these queries turns, and the canvas follows it. A zoom resizes the
+        // viewport too, which some browsers tell where they tell no query.
+        Resized_ = std::make_unique<TListener>(val::global("window"), "resize",
+                                               [this](const val&) { Surface_.SetScale(PageScale()); });
+        for (int scale = 2; scale <= MostPageScale; ++scale) {
+            const val query = val::global("window").call<val>(
+                "matchMedia", "(min-resolution: " + std::to_string(scale) + "dppx)");
+            ScaleQueries_.push_back(
+                std::make_unique<TListener>(query, "change", [this](const val&) { Surface_.SetScale(PageScale()); }));
+        }
     }
 
     ~TFormPeerImpl() override { SetPresenter(nullptr); }
@@ -82,6 +97,8 @@ public:
 private:
     val CanvasElement_;
     TCanvasSurface Surface_;
+    std::unique_ptr<TListener> Resized_;
+    std::vector<std::unique_ptr<TListener>> ScaleQueries_;
     std::string Caption_;
     TColor Color_ = clBtnFace;
     bool Shown_ = false;

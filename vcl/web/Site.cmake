@@ -1,6 +1,7 @@
 # The site of a program of the browser build: its page, loader and
 # WebAssembly, manifest, icons and a service worker that keeps them for
-# offline use, in <build>/site, every URL relative to the page.
+# offline use, in UPCBARS_WEB_SITE_DIR (<build>/site) unless told another
+# folder, every URL relative to the page.
 #   upcbars_web_site(<target> [SITE <folder>] MANIFEST <file> ICONS <png>...)
 # The page loads its program as upcbars.js, so another program of a site (a
 # test's) is given that output name.
@@ -9,7 +10,7 @@
 function(upcbars_web_site target)
   set(upcbars_web_site_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/site)
   cmake_parse_arguments(PARSE_ARGV 1 site "" "SITE;MANIFEST" "ICONS")
-  set(site ${CMAKE_BINARY_DIR}/site)
+  set(site ${UPCBARS_WEB_SITE_DIR})
   if(site_SITE)
     set(site ${site_SITE})
   endif()

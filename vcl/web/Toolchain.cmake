@@ -22,3 +22,8 @@ add_link_options(${upcbars_web_exception_flag} -sALLOW_MEMORY_GROWTH=1)
 # $<LINK_GROUP:RESCAN,...> works here as it does elsewhere.
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
 set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+
+# Where the program's site is put together (its page, loader, WebAssembly,
+# manifest, icons, service worker): what the end-to-end cases, the packages
+# and scripts/run serve.
+set(UPCBARS_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
