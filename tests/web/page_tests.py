@@ -301,11 +301,10 @@ def scrolling(run):
     is what drawing each step in turn leaves; <<<<< again stops it where it is."""
     run.open()
     pattern = run.value("Edit1")
-    # How frames reach the canvas: counted from here on.
-    run.page.evaluate("""(() => { const p = CanvasRenderingContext2D.prototype; window.frames_put = 0; window.frames_copied = 0;
-        const put = p.putImageData, draw = p.drawImage;
-        p.putImageData = function (...a) { window.frames_put++; return put.apply(this, a); };
-        p.drawImage = function (...a) { if (a[0] === this.canvas) window.frames_copied++; return draw.apply(this, a); }; })()""")
+    # What each frame puts onto the canvas: its rectangle, from here on.
+    run.page.evaluate("""(() => { const put = CanvasRenderingContext2D.prototype.putImageData; window.frames_put = [];
+        CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+            window.frames_put.push(a.slice(3)); return put.apply(this, a); }; })()""")
     run.page.click_element("Button2")
     first = wait_for(lambda: (lambda row: row if BLACK in row else None)(run.band_row(300)),
                      what="the first tick's drawing")
@@ -314,10 +313,15 @@ def scrolling(run):
     start = start_of(row)
     problem = row_mismatch(row, scrolled_row(pattern, start, 1))
     expect(problem is None, f"the band at StartX {start}: {problem}")
-    # The start block and the first tick's drawing are put as pixels; every
-    # later step is the canvas copied onto itself.
-    put, copied = run.page.evaluate("[window.frames_put, window.frames_copied]")
-    expect(put <= 2 and copied >= 10, f"{put} frames put as pixels, {copied} copied, after {499 - start} ticks")
+    # The start block, then every tick only the band under the drawing, never
+    # the whole canvas.
+    frames = run.page.evaluate("window.frames_put")
+    width = QUIET_ZONE + sum(int(c) * MODULE for c in elements(pattern))
+    expect(len(frames) >= 10, f"{len(frames)} frames put in {499 - start} ticks")
+    expect_equal(frames[0], [1, BAND[0], 499, BAND[1] - BAND[0]], "the start block's rectangle")
+    for frame in frames[1:]:
+        expect(frame[1] == BAND[0] and frame[3] == BAND[1] - BAND[0] and frame[2] == width,
+               f"a tick put {frame} (left, top, width, height), not the drawing's {width} x 200 band")
     run.page.click_element("Button2")
     time.sleep(0.1)
     stopped = run.band_row(300)

@@ -11,9 +11,6 @@ namespace Vcl::Web {
 
 namespace {
 
-// Beyond this many fills a batch is no scroll step worth finding: it is put
-// as pixels.
-constexpr std::size_t MostKeptFills = 4096;
 
 TRect Union(const TRect& a, const TRect& b)
 {
@@ -51,10 +48,6 @@ void TCanvasSurface::FillRect(const TRect& rect, TColor color)
     const std::uint32_t pixel = PixelOf(color);
     FillScaled(Pixels_.data(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
     Dirty_ = Union(Dirty_, rect);
-    if (Fills_.size() < MostKeptFills)
-        Fills_.push_back(TFill{rect, pixel});
-    else
-        Overflowed_ = true;
 }
 
 void TCanvasSurface::Resize(int width, int height, TColor background)
@@ -76,8 +69,6 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
     Canvas_.set("width", Width_ * Scale_);
     Canvas_.set("height", Height_ * Scale_);
     Context_.set("imageSmoothingEnabled", false);
-    Fills_.clear();
-    LastFills_.clear();
     Dirty_ = TRect{0, 0, Width_, Height_};
 }
 
@@ -98,67 +89,24 @@ void TCanvasSurface::SetScale(int scale)
     Canvas_.set("width", Width_ * Scale_);
     Canvas_.set("height", Height_ * Scale_);
     Context_.set("imageSmoothingEnabled", false);
-    Fills_.clear();
-    LastFills_.clear();
     Dirty_ = TRect{0, 0, Width_, Height_};
 }
 
+// A view of the program's memory, not a copy: the browser copies the dirty
+// rectangle out of it.
 void TCanvasSurface::Present()
-{
-    if (Dirty_.IsEmpty()) {
-        Fills_.clear();
-        return;
-    }
-    const TRect client{0, 0, Width_, Height_};
-    const std::optional<TScrollStep> step =
-        Overflowed_ || LastFills_.empty() ? std::nullopt : FindScrollStep(LastFills_, Fills_, client);
-    if (step)
-        CopyStep(*step);
-    else
-        PutDirty();
-    LastFills_.swap(Fills_);
-    if (Overflowed_)
-        LastFills_.clear();
-    Fills_.clear();
-    Overflowed_ = false;
-    Dirty_ = TRect{};
-}
-
-void TCanvasSurface::PutDirty()
 {
     const TRect dirty{std::max(Dirty_.Left, 0), std::max(Dirty_.Top, 0), std::min(Dirty_.Right, Width_),
                       std::min(Dirty_.Bottom, Height_)};
+    Dirty_ = TRect{};
     if (dirty.IsEmpty())
         return;
-    // A view of the program's memory, not a copy: the browser copies the
-    // dirty rectangle out of it.
     const std::size_t bytes = Pixels_.size() * sizeof(std::uint32_t);
     const val memory(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(Pixels_.data())));
     const val clamped = val::global("Uint8ClampedArray").new_(memory["buffer"], memory["byteOffset"], bytes);
     const val image = val::global("ImageData").new_(clamped, Width_ * Scale_, Height_ * Scale_);
     Context_.call<void>("putImageData", image, 0, 0, dirty.Left * Scale_, dirty.Top * Scale_, dirty.Width() * Scale_,
                         dirty.Height() * Scale_);
-}
-
-// Every pixel the batch covers is the pixel one step back of the last batch,
-// which the element shows: the element is copied onto itself, moved by the
-// step, inside the batch's rectangles only.
-void TCanvasSurface::CopyStep(const TScrollStep& step)
-{
-    Context_.call<void>("save");
-    Context_.call<void>("beginPath");
-    TRect bounds;
-    for (const TFill& fill : Fills_) {
-        Context_.call<void>("rect", fill.Rect.Left * Scale_, fill.Rect.Top * Scale_, fill.Rect.Width() * Scale_,
-                            fill.Rect.Height() * Scale_);
-        bounds = Union(bounds, fill.Rect);
-    }
-    Context_.call<void>("clip");
-    const int sx = (bounds.Left - step.Dx) * Scale_;
-    const int sy = (bounds.Top - step.Dy) * Scale_;
-    Context_.call<void>("drawImage", Canvas_, sx, sy, bounds.Width() * Scale_, bounds.Height() * Scale_,
-                        bounds.Left * Scale_, bounds.Top * Scale_, bounds.Width() * Scale_, bounds.Height() * Scale_);
-    Context_.call<void>("restore");
 }
 
 } // namespace Vcl::Web

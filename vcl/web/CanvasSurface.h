@@ -3,15 +3,15 @@
 // pixels (what the canvas draws on, kept whatever the page does) and the
 // <canvas> element that shows it.
 //
-// Each batch of fills (what one event or tick drew) reaches the element once
-// the event is over: its dirty rectangle is put from the image. A batch that
-// moves the last one (a scroll step: the same rectangles one pixel further
-// along, as FindScrollStep tells) is shown instead as a copy of the
-// element's own pixels onto themselves, cut to what the batch covers, so no
-// pixel passes from the program to the browser.
+// What one event or tick drew reaches the element once it is over: only its
+// dirty rectangle is put from the image (a scroll tick's is the band under
+// the drawing, a fraction of the canvas). Measured in Chromium, that costs
+// the browser about what a page drawing the same band with fillRect costs;
+// showing a scroll step as a copy of the canvas onto itself, cut to the
+// step's rectangles, cost 1.6 times that, as the browser then takes a
+// snapshot of the whole canvas every tick (bench/PERFORMANCE.md).
 
 #include "vcl/core/Graphics.h"
-#include "vcl/core/ScrollStep.h"
 #include "vcl/web/Dom.h"
 
 #include <cstdint>
@@ -40,8 +40,6 @@ public:
     void Present();
 
 private:
-    void PutDirty();
-    void CopyStep(const TScrollStep& step);
 
     val Canvas_;
     val Context_;
@@ -50,9 +48,6 @@ private:
     int Height_ = 0;
     std::vector<std::uint32_t> Pixels_;   // device pixels, bytes R G B A
     TRect Dirty_;   // canvas pixels
-    std::vector<TFill> Fills_;
-    std::vector<TFill> LastFills_;   // empty when the element holds no batch the next may move
-    bool Overflowed_ = false;        // the batch had too many fills to keep
 };
 
 // Device pixels per CSS pixel the page is drawn at: the browser's
