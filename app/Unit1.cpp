@@ -34,23 +34,34 @@ void TForm1::Timer1Timer(Vcl::TObject*)
 void TForm1::Button3Click(Vcl::TObject*) { Edit1->SetText(Barcode::EncodeDigits(Edit2->Text())); }
 
 // Drawn at x 0 rather than where it stood: the same pixels, and all of them
-// even when part of the drawing lay outside the window.
+// even when part of the drawing lay outside the window. A reader needs white
+// on both sides of the bars, and the drawing ends at its last element, so the
+// picture goes on as far again as the quiet zone it starts with (the
+// picture's own white background): put beside anything dark, it still reads.
 Vcl::TPicture TForm1::Picture() const
 {
     const std::string& pattern = DrawnPattern_;
-    return Vcl::TPicture(Barcode::PatternRect(pattern, 0), CanvasScale(),
+    Vcl::TRect area = Barcode::PatternRect(pattern, 0);
+    area.Right += Barcode::QuietZoneWidth;
+    return Vcl::TPicture(area, CanvasScale(),
                          [&pattern](Vcl::TCanvas& canvas) { Barcode::DrawPattern(pattern, 0, canvas); });
 }
 
 void TForm1::CopyPicture1Click(Vcl::TObject*) { Vcl::Clipboard()->Assign(Picture()); }
 
 // A file that cannot be written throws, and the message box that shows the
-// exception names the file and the reason.
+// exception names the file and the reason. Saves start where the user keeps
+// pictures, not in whatever folder the program was started from (its own
+// install folder, from a menu), then in the folder of the last save.
 void TForm1::SavePictureAs1Click(Vcl::TObject*)
 {
+    if (SaveDialog1->InitialDir().empty())
+        SaveDialog1->SetInitialDir(Vcl::Platform().Services().PicturesFolder());
     SaveDialog1->Execute([this](bool chosen) {
-        if (chosen)
-            Picture().SaveToFile(SaveDialog1->FileName());
+        if (!chosen)
+            return;
+        Picture().SaveToFile(SaveDialog1->FileName());
+        SaveDialog1->SetInitialDir(Vcl::ExtractFileDir(SaveDialog1->FileName()));
     });
 }
 

@@ -11,13 +11,15 @@ using Vcl::Application;
 namespace {
 
 // The window may never have appeared, so the message goes to standard error
-// as well as into a message box when one can be shown.
+// as well as into a message box when one can be shown; the window system is
+// let go once the box is gone, which may be after main has returned.
 int StartupFailed(const Vcl::Exception& exception)
 {
     std::fprintf(stderr, "upcbars: %s\n", exception.Message().c_str());
     if (Application->Initialized())
-        Application->ShowException(exception);
-    Application->Shutdown();
+        Application->ShowException(exception, [] { Application->Shutdown(); });
+    else
+        Application->Shutdown();
     return 1;
 }
 

@@ -3,7 +3,7 @@
 barcode label. The PNG goes into the desktop's icon theme; the window carries the
 XPM, which Qt reads with no image library or plugin.
 
-The picture is the one of packaging/io.github.upcbars.Upcbars.svg, pixel for pixel:
+The picture is the one of packaging/linux/io.github.upcbars.Upcbars.svg, pixel for pixel:
 a white label with a navy border and nine black bars, the outer pairs (the guards)
 longer than the rest. Run it from anywhere; it writes next to itself.
 
@@ -14,7 +14,7 @@ with fewer, thinner bars; every larger size is one of the three drawn at a whole
 multiple (48 is the 24 doubled, 64 to 256 the 32), so that every edge stays on a
 pixel boundary.
 
-For the browser it draws web/icon-192.png and web/icon-512.png, the sizes a web app
+For the browser it draws MAINICON-192.png and MAINICON-512.png, the sizes a web app
 manifest names: the 32-pixel label 6 and 16 times over.
 """
 
@@ -145,5 +145,5 @@ if __name__ == "__main__":
     with open(os.path.join(here, "MAINICON.ico"), "wb") as f:
         f.write(ico())
     for size, times in WEB_ICON_SIZES:
-        with open(os.path.join(here, "web", f"icon-{size}.png"), "wb") as f:
+        with open(os.path.join(here, f"MAINICON-{size}.png"), "wb") as f:
             f.write(rgba_png(picture(LABEL_32, times)))

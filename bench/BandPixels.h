@@ -1,9 +1,16 @@
 #pragma once
 // The band that the scrolling floors put on their windows every 30 ms, as the
-// program's scroll step leaves it: 408 x 200 pixels at row 200, the quiet zone
-// and the 16 elements of the initial pattern from the left, white after them,
-// one pixel further left each time from x 499. Shared by the raw X client
-// (XcbBand.cpp) and the bare Win32 loop (win32/BandLoop.cpp).
+// program's scroll step leaves it: the renderer's rows, the quiet zone and the
+// elements of the pattern field's text in the layout, white after them, one
+// pixel further left each time from one left of where "<<<<<" starts the
+// drawing. Every figure comes from where the program takes it: the renderer's
+// constants, the scrolling control's start and the layout (ProgramLayout.h).
+// Shared by the raw X clients (XcbBand.cpp) and the bare Win32 loop
+// (win32/BandLoop.cpp).
+
+#include "barcode/Renderer.h"
+#include "barcode/Scrolling.h"
+#include "bench/ProgramLayout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,32 +19,47 @@
 
 namespace Bench {
 
-constexpr int BandWidth = 408;
-constexpr int BandHeight = 200;
-constexpr int BandTop = 200;
-constexpr int ScrollStart = 499;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
-constexpr std::string_view Pattern = "1112323234124124";
-constexpr int QuietZone = 40;
-constexpr int PixelsPerModule = 4;
+constexpr int BandHeight = Barcode::BandBottom - Barcode::BandTop;
+constexpr int BandTop = Barcode::BandTop;
+// The first tick draws one pixel left of the start.
+constexpr int ScrollStart = Barcode::ScrollStartX - 1;
+
+// 0x00RRGGBB, as an X server's and a DIB section's 32-bit pixels are.
+constexpr std::uint32_t PixelOf(Vcl::TColor color)
+{
+    return (std::uint32_t{Vcl::GetRValue(color)} << 16) | (std::uint32_t{Vcl::GetGValue(color)} << 8) |
+           Vcl::GetBValue(color);
+}
+
+// The pattern field's text in the layout, as far as it is drawn.
+inline std::string_view BandPattern() { return Barcode::DrawnElements(ProgramLayout().Edit1.Text); }
+
+// The quiet zone and the pattern's elements.
+inline int BandWidth()
+{
+    int width = Barcode::QuietZoneWidth;
+    for (char c : BandPattern())
+        width += (c - '0') * Barcode::PixelsPerModule;
+    return width;
+}
 
 // Column by column, as the program's draw goes rectangle by rectangle, into
-// BandWidth x BandHeight pixels of 0x00RRGGBB, top row first.
+// BandWidth() x BandHeight pixels of 0x00RRGGBB, top row first.
 inline void DrawBand(std::uint32_t* pixels)
 {
+    const int bandWidth = BandWidth();
     int x = 0;
-    const auto fill = [&](int width, std::uint32_t colour) {
-        const int end = std::min(BandWidth, x + width);
+    const auto fill = [&](int width, Vcl::TColor colour) {
+        const int end = std::min(bandWidth, x + width);
         for (int y = 0; y < BandHeight; ++y)
             for (int column = x; column < end; ++column)
-                pixels[y * BandWidth + column] = colour;
+                pixels[y * bandWidth + column] = PixelOf(colour);
         x = end;
     };
-    fill(QuietZone, White);
-    for (std::size_t i = 0; i < Pattern.size(); ++i)
-        fill((Pattern[i] - '0') * PixelsPerModule, i % 2 == 0 ? Black : White);
-    fill(BandWidth - x, White);
+    fill(Barcode::QuietZoneWidth, Barcode::SpaceColor);
+    const std::string_view pattern = BandPattern();
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        fill((pattern[i] - '0') * Barcode::PixelsPerModule, i % 2 == 0 ? Barcode::BarColor : Barcode::SpaceColor);
 }
 
 } // namespace Bench

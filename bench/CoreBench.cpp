@@ -26,6 +26,7 @@ struct BitmapSurface {
 
     Vcl::TCanvas& Canvas() { return Drawing; }
     Vcl::TPaintDevice& Device() { return Bitmap; }
+    void Written() { benchmark::DoNotOptimize(Bitmap.Pixels().data()); }
 };
 
 void BM_EncodeDigits12(benchmark::State& state)

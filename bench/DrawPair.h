@@ -37,7 +37,9 @@ inline Vcl::TRect Frame12()
 }
 
 // TSurface gives Canvas() and Device(), the device being the one the canvas
-// draws on.
+// draws on, and Written(), which reads its pixels: a device holds fills back
+// and writes them when its pixels are read, so both sides are timed up to
+// the pixels written.
 template <typename TSurface>
 void BM_DrawPattern12(benchmark::State& state)
 {
@@ -45,6 +47,7 @@ void BM_DrawPattern12(benchmark::State& state)
     const std::string pattern = Pattern12();
     for (auto _ : state) {
         Barcode::DrawPattern(pattern, 0, surface.Canvas());
+        surface.Written();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -57,6 +60,7 @@ void BM_PlainFillSameArea(benchmark::State& state)
     const Vcl::TRect frame = Frame12();
     for (auto _ : state) {
         surface.Device().FillRect(frame, Vcl::clWhite);
+        surface.Written();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,5 +1,6 @@
 // The floor for the whole-program start-up and memory figures: an empty Qt
-// window of the program's size, position and title, and nothing else.
+// window of the program's size, position and title, read from its layout as
+// the program reads it, and nothing else.
 //
 //   upcbars_empty_window                 the empty window
 //   upcbars_empty_window --six-widgets   the same window with the program's six
@@ -12,6 +13,7 @@
 //                                        scrolling costs
 
 #include "bench/PlainWindow.h"
+#include "bench/ProgramLayout.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -35,9 +37,10 @@ int main(int argc, char** argv)
         window->Window.show();
         return app.exec();
     }
+    const Bench::TControlLayout& form = Bench::ProgramLayout().Form;
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Form1"));
-    window.setGeometry(351, 204, 1045, 644);
+    window.setWindowTitle(QString::fromStdString(form.Text));
+    window.setGeometry(form.Left, form.Top, form.Width, form.Height);
     window.show();
     QTimer timer;
     if (ticking) {

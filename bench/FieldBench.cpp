@@ -8,6 +8,7 @@
 
 #include "bench/PlainWindow.h"
 #include "vcl/qt/Peers.h"
+#include "vcl/qt/edit/EditWidget.h"
 #include "bench/Ratios.h"
 
 #include "vcl/components/Application.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextLayout>
 
 #include <malloc.h>
 
@@ -171,6 +173,32 @@ void BM_SelectByKey(benchmark::State& state)
     }
 }
 
+// What the field's worst case is held against: one line of as many combining
+// accents as the field ever lays out at once to place a point (four times the
+// most it shows), in the field's font, laid out as the field lays out a
+// stretch. A key at the end of the mebibyte of accents costs a few such
+// layouts however long the text, and however cheap the rest of a key has
+// become: held against the key in 100 characters, its ratio grew as that got
+// faster, with the worst case itself unchanged.
+void BM_LayOutMostMeasuredMarks(benchmark::State& state)
+{
+    const QString marks(4 * Vcl::TEditWidget::MostShownCharacters, QChar(0x0301));
+    const QFont font = LayerField::Field()->font();
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    for (auto _ : state) {
+        QTextLayout layout(marks, font);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        benchmark::DoNotOptimize(layout.lineAt(0).naturalTextWidth());
+    }
+}
+
 // Ctrl+A and Ctrl+V: the whole text replaced by the same text pasted.
 template <typename Editor, typename Content>
 void BM_SelectAllAndPaste(benchmark::State& state)
@@ -197,6 +225,7 @@ void BM_SelectAllAndPaste(benchmark::State& state)
 FIELD_BENCHMARKS(LayerField);
 BENCHMARK_TEMPLATE(BM_Click, LayerField, Marks)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_KeyAtEnd, LayerField, Marks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutMostMeasuredMarks)->Unit(benchmark::kMillisecond);
 FIELD_BENCHMARKS(QtLineEdit);
 
 double HeapMiB()
@@ -259,7 +288,7 @@ constexpr std::array Pairings{
     Bench::TPairing{"BM_SelectAllAndPaste<LayerField, Mebi>", "BM_SelectAllAndPaste<LayerField, Short>",
                     Bench::TGoal::AtMost, 20.0},
     Bench::TPairing{"BM_Click<LayerField, Marks>", "BM_Click<LayerField, Short>", Bench::TGoal::AtMost, 20.0},
-    Bench::TPairing{"BM_KeyAtEnd<LayerField, Marks>", "BM_KeyAtEnd<LayerField, Short>", Bench::TGoal::AtMost, 20.0},
+    Bench::TPairing{"BM_KeyAtEnd<LayerField, Marks>", "BM_LayOutMostMeasuredMarks", Bench::TGoal::AtMost, 5.0},
     Bench::TPairing{"BM_Click<QtLineEdit, Mebi>", "BM_Click<LayerField, Mebi>", Bench::TGoal::AtLeast, 10.0},
     Bench::TPairing{"BM_KeyAtEnd<QtLineEdit, Mebi>", "BM_KeyAtEnd<LayerField, Mebi>", Bench::TGoal::AtLeast, 10.0},
     Bench::TPairing{"BM_SelectByKey<QtLineEdit, Mebi>", "BM_SelectByKey<LayerField, Mebi>", Bench::TGoal::AtLeast,

@@ -1,7 +1,15 @@
 #pragma once
 // The main window's six components with the properties TFORM1 gives them, built
 // by hand in plain Qt: the floor for creating the window from its layout, and a
-// reference for the whole program's start-up and memory.
+// reference for the whole program's start-up and memory. The rectangles, texts,
+// fonts and tab order come from the layout itself (ProgramLayout.h), read once
+// before the first window is built.
+//
+// Where it differs from the program: its fields are QLineEdits, where the
+// program's are the layer's own editor (vcl/qt/edit/), which lays out only the
+// part of its text it shows; and it names nothing for assistive technology.
+
+#include "bench/ProgramLayout.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +21,8 @@
 #include <QWidget>
 
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace Bench {
 
@@ -47,46 +57,53 @@ struct TPlainWindow {
         widget.setPalette(palette);
     }
 
-    static void Place(QWidget& widget, int left, int top, int width, int height)
+    static void Place(QWidget& widget, const TControlLayout& layout)
     {
-        widget.setGeometry(left, top, width, height);
-        SetFont(widget, 32);
+        widget.setGeometry(layout.Left, layout.Top, layout.Width, layout.Height);
+        SetFont(widget, layout.FontPixels);
         widget.show();
     }
 
     TPlainWindow()
     {
+        const TProgramLayout& layout = ProgramLayout();
         Window.setAutoFillBackground(true);
         QPalette palette = Window.palette();
         palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Active, QPalette::Button));
         Window.setPalette(palette);
-        SetFont(Window, 11);
-        Window.setWindowTitle(QStringLiteral("Form1"));
-        Window.move(351, 204);
-        Window.resize(1045, 644);
+        SetFont(Window, layout.Form.FontPixels);
+        Window.setWindowTitle(QString::fromStdString(layout.Form.Text));
+        Window.move(layout.Form.Left, layout.Form.Top);
+        Window.resize(layout.Form.Width, layout.Form.Height);
 
         for (QLineEdit* edit : {Edit1, Edit2})
             edit->setMaxLength(std::numeric_limits<int>::max());
-        Place(*Edit1, 0, 64, 1017, 45);
-        Edit1->setText(QStringLiteral("1112323234124124"));
-        Place(*Button1, 528, 8, 153, 49);
-        Button1->setText(QStringLiteral("Generisi"));
-        Place(*Button2, 696, 8, 153, 49);
-        Button2->setText(QStringLiteral("<<<<<"));
-        Place(*Edit2, 24, 8, 257, 45);
-        Edit2->setText(QStringLiteral("01234567890"));
-        Place(*Button3, 296, 8, 209, 49);
-        Button3->setText(QStringLiteral("UPC u trake"));
+        const std::pair<QWidget*, const TControlLayout*> controls[] = {
+            {Edit1, &layout.Edit1}, {Button1, &layout.Button1}, {Button2, &layout.Button2},
+            {Edit2, &layout.Edit2}, {Button3, &layout.Button3}};
+        for (const auto& [widget, control] : controls) {
+            Place(*widget, *control);
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->setText(QString::fromStdString(control->Text));
+            else
+                static_cast<QPushButton*>(widget)->setText(QString::fromStdString(control->Text));
+        }
         Timer1->setTimerType(Qt::PreciseTimer);
-        Timer1->setInterval(30);
+        Timer1->setInterval(layout.TimerInterval);
 
         for (QPushButton* button : {Button1, Button2, Button3})
             QObject::connect(button, &QPushButton::clicked, [] {});
         QObject::connect(Timer1, &QTimer::timeout, [] {});
-        QWidget::setTabOrder(Edit1, Button1);
-        QWidget::setTabOrder(Button1, Button2);
-        QWidget::setTabOrder(Button2, Edit2);
-        QWidget::setTabOrder(Edit2, Button3);
+        QWidget* previous = nullptr;
+        for (const TControlLayout* control : layout.InTabOrder()) {
+            QWidget* widget = nullptr;
+            for (const auto& [candidate, placed] : controls)
+                if (placed == control)
+                    widget = candidate;
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
     }
 };
 

@@ -37,6 +37,7 @@ namespace {
 struct WindowSurface {
     Vcl::TCanvas& Canvas() { return Form1->Canvas(); }
     Vcl::TPaintDevice& Device() { return Vcl::SurfaceOf(*Form1); }
+    void Written() { benchmark::DoNotOptimize(Vcl::SurfaceOf(*Form1).Image().constBits()); }
 };
 
 using Bench::BM_DrawPattern12;

@@ -1,12 +1,20 @@
-// The floor for the scrolling CPU figure: a raw xcb client that does the
-// least a program showing the scrolling band can do. It maps a window of the
-// program's size and title and, every 30 ms, writes the 408 x 200 band (the
-// quiet zone and the 16 elements of the initial pattern, one pixel further
-// left each time) into shared memory and puts it on the window with MIT-SHM.
+// The floors for the scrolling CPU figure: raw xcb clients that do the least
+// a program showing the scrolling band can do. Each maps a window of the
+// program's size, position and title (from its layout) and every 30 ms moves
+// the band (the quiet zone and the elements of the initial pattern) one pixel
+// further left:
 //
-//   upcbars_xcb_band     runs until it is terminated
+//   upcbars_xcb_band          writes the band into shared memory and puts it on
+//                             the window with MIT-SHM, every tick
+//   upcbars_xcb_band --copy   puts the band on the window once, then has the
+//                             server copy it one pixel left within the window,
+//                             every tick: the least any client could send, as
+//                             the program's own scroll step does
+//
+// Both run until they are terminated.
 
 #include "bench/BandPixels.h"
+#include "bench/ProgramLayout.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -34,10 +42,13 @@ constexpr auto Interval = std::chrono::milliseconds(30);
 
 int main(int argc, char** argv)
 {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: %s\n", argv[0]);
+    const bool copy = argc == 2 && std::strcmp(argv[1], "--copy") == 0;
+    if (argc > 2 || (argc == 2 && !copy)) {
+        std::fprintf(stderr, "usage: %s [--copy]\n", argv[0]);
         return 2;
     }
+    const TControlLayout& form = ProgramLayout().Form;
+    const int bandWidth = BandWidth();
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
@@ -46,17 +57,20 @@ int main(int argc, char** argv)
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t window = xcb_generate_id(c);
     const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_EXPOSURE};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 351, 204, 1045, 644, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                      values);
-    const std::string_view title = "Form1";
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<std::int16_t>(form.Left),
+                      static_cast<std::int16_t>(form.Top), static_cast<std::uint16_t>(form.Width),
+                      static_cast<std::uint16_t>(form.Height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(title.size()), title.data());
+                        static_cast<std::uint32_t>(form.Text.size()), form.Text.data());
     xcb_map_window(c, window);
     const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, window, 0, nullptr);
+    // A copy within the window asks for no exposure of what it could not copy.
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 
-    const int segment = shmget(IPC_PRIVATE, BandWidth * BandHeight * sizeof(std::uint32_t), IPC_CREAT | 0600);
+    const std::size_t bytes = static_cast<std::size_t>(bandWidth) * BandHeight * sizeof(std::uint32_t);
+    const int segment = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (segment < 0) {
         std::perror("shmget");
         return 1;
@@ -71,24 +85,43 @@ int main(int argc, char** argv)
     xcb_shm_attach(c, shared, static_cast<std::uint32_t>(segment), 0);
     xcb_flush(c);
 
+    const auto put = [&](int x) {
+        xcb_shm_put_image(c, window, gc, static_cast<std::uint16_t>(bandWidth), BandHeight, 0, 0,
+                          static_cast<std::uint16_t>(bandWidth), BandHeight, static_cast<std::int16_t>(x), BandTop,
+                          screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared, 0);
+    };
     int start = ScrollStart;
+    bool drawn = false;
     auto next = std::chrono::steady_clock::now() + Interval;
     for (;;) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
         pollfd watched{xcb_get_file_descriptor(c), POLLIN, 0};
         if (poll(&watched, 1, static_cast<int>(std::max<long long>(0, wait.count() + 1))) > 0) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                // The window's contents are the server's to keep in --copy:
+                // what it loses is put there again.
+                if ((event->response_type & 0x7F) == XCB_EXPOSE)
+                    drawn = false;
                 std::free(event);
+            }
             if (xcb_connection_has_error(c))
                 return 0;   // the server went away: the measurement is over
         }
         if (std::chrono::steady_clock::now() < next)
             continue;
         next += Interval;
-        DrawBand(pixels);
-        xcb_shm_put_image(c, window, gc, BandWidth, BandHeight, 0, 0, BandWidth, BandHeight,
-                          static_cast<std::int16_t>(std::max(0, start)), BandTop, screen->root_depth,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared, 0);
+        if (!copy) {
+            DrawBand(pixels);
+            put(std::max(0, start));
+        } else if (!drawn) {
+            DrawBand(pixels);
+            put(start);
+            drawn = true;
+        } else {
+            xcb_copy_area(c, window, window, gc, static_cast<std::int16_t>(start + 1), BandTop,
+                          static_cast<std::int16_t>(start), BandTop, static_cast<std::uint16_t>(bandWidth),
+                          BandHeight);
+        }
         xcb_flush(c);
         if (start > 0)
             --start;

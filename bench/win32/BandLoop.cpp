@@ -51,7 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = BandWidth;
+    const int bandWidth = BandWidth();
+    info.bmiHeader.biWidth = bandWidth;
     info.bmiHeader.biHeight = -BandHeight;   // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
@@ -80,9 +81,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             DrawBand(static_cast<std::uint32_t*>(bits));
             GdiFlush();
             const HDC dc = GetDC(window);
-            BitBlt(dc, x, BandTop, BandWidth, BandHeight, memory, 0, 0, SRCCOPY);
+            BitBlt(dc, x, BandTop, bandWidth, BandHeight, memory, 0, 0, SRCCOPY);
             ReleaseDC(window, dc);
-            x = x > -BandWidth ? x - 1 : ScrollStart;
+            x = x > -bandWidth ? x - 1 : ScrollStart;
             continue;
         }
         MSG message;

@@ -6,6 +6,7 @@
 // canvas, a bitmap of the layout's size.
 
 #include "tests/app/ProgramLayout.h"
+#include "tests/support/Form1Fixture.h"
 #include "tests/support/PixelRuns.h"
 #include "tests/vcl/components/RecordingPlatform.h"
 
@@ -27,23 +28,18 @@ constexpr Vcl::TColor Undrawn = Vcl::clBtnFace;
 constexpr Vcl::TColor White = 0xFFFFFF;
 constexpr Vcl::TColor Black = 0x000000;
 
-class TForm1Test : public ::testing::Test {
+class TForm1Test : public TestSupport::TForm1Fixture {
 protected:
-    void SetUp() override
+    void BeforeForm() override
     {
-        Barcode::StartX = 0;
         Platform().Reset();
         Platform().Resources["TFORM1"] = ProgramLayout();
         Vcl::Application->Initialize();
-        Form = std::make_unique<TForm1>(nullptr);
-        Vcl::ReadFormResource(*Form);
     }
-    void TearDown() override
+    void AfterForm() override
     {
-        Form.reset();
         Vcl::Application->Shutdown();
         Platform().Reset();
-        Barcode::StartX = 0;
     }
 
     static TestSupport::TRecordingPlatform& Platform() { return TestSupport::TRecordingPlatform::Instance(); }
@@ -84,5 +80,4 @@ protected:
         return of;
     }
 
-    std::unique_ptr<TForm1> Form;
 };

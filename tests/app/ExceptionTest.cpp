@@ -109,4 +109,28 @@ TEST_F(TExceptionTest, AFailingTickIsShownOnceWhileItsMessageIsUp)
     EXPECT_TRUE(Form->Timer1->Running()) << "the timer goes on ticking after an error";
 }
 
+// Where the host owns the loop the error box stays up after ShowError has
+// returned: the failing timer's ticks are dropped until the user dismisses
+// it, and come again after.
+TEST_F(TExceptionTest, AFailingTicksBoxLeftUpHoldsItsTicksUntilDismissed)
+{
+    Platform().HostOwnsLoop = true;
+    int ticks = 0;
+    Form->Timer1->SetOnTimer([&](Vcl::TObject*) {
+        ++ticks;
+        throw Vcl::Exception("tick failed");
+    });
+    Form->Timer1->SetEnabled(true);
+    Platform().Take();
+    for (int tick = 0; tick < 5; ++tick)
+        Tick();
+    EXPECT_EQ(ticks, 1) << "ticks while the box is up are dropped";
+    ASSERT_EQ(Platform().ErrorBoxes.size(), 1u);
+
+    std::exchange(Platform().ErrorBoxes, {}).front()();   // dismissed
+    Tick();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(ErrorsShown(), (std::vector<std::string>{"[recording] tick failed", "[recording] tick failed"}));
+}
+
 } // namespace

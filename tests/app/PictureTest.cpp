@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,16 +92,18 @@ TEST_F(TPictureTest, NothingDrawnMeansNothingToCopyOrSave)
     EXPECT_TRUE(Platform().Written.empty());
 }
 
-TEST_F(TPictureTest, ThePictureIsTheLastDrawAloneFromItsQuietZone)
+// A reader needs white on both sides of the bars: dropped beside anything
+// dark, the picture must bring its own quiet zone on the right as well.
+TEST_F(TPictureTest, ThePictureIsTheLastDrawAloneWithAQuietZoneOnEachSide)
 {
     Press(*Form->Button1);
     const Vcl::TPicture picture = Form->Picture();
-    EXPECT_EQ(picture.Width(), 184);
+    EXPECT_EQ(picture.Width(), 224);
     EXPECT_EQ(picture.Height(), Barcode::BandBottom - Barcode::BandTop);
     ASSERT_EQ(picture.Bitmap().Scale, Form->CanvasScale());
     for (int y : {0, 100, 199})
-        EXPECT_EQ(BitmapRow(picture.Bitmap(), y), TestSupport::InitialDrawing) << "row " << y;
-    const std::string size = "width=\"184px\" height=\"200px\" viewBox=\"0 0 184 200\"";
+        EXPECT_EQ(BitmapRow(picture.Bitmap(), y), TestSupport::InitialPicture) << "row " << y;
+    const std::string size = "width=\"224px\" height=\"200px\" viewBox=\"0 0 224 200\"";
     EXPECT_NE(picture.Svg().find(size), std::string::npos) << picture.Svg();
 }
 
@@ -128,7 +131,7 @@ TEST_F(TPictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
 
     Form->Edit1->SetText("11");
     Tick();
-    EXPECT_EQ(BitmapRow(Form->Picture().Bitmap(), 0), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 48, White}}));
+    EXPECT_EQ(BitmapRow(Form->Picture().Bitmap(), 0), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 88, White}}));
 }
 
 TEST_F(TPictureTest, CopyHandsTheClipboardTheDrawnPicture)
@@ -138,7 +141,7 @@ TEST_F(TPictureTest, CopyHandsTheClipboardTheDrawnPicture)
     Choose(0);
     EXPECT_NE(Platform().Clipboard, nullptr);
     ASSERT_TRUE(Platform().LastEncoded) << "the picture is made as it is copied";
-    EXPECT_EQ(BitmapRow(*Platform().LastEncoded, 150), TestSupport::InitialDrawing);
+    EXPECT_EQ(BitmapRow(*Platform().LastEncoded, 150), TestSupport::InitialPicture);
     EXPECT_TRUE(ErrorsShown().empty());
 }
 
@@ -188,6 +191,28 @@ INSTANTIATE_TEST_SUITE_P(Names, TSaveTest,
                                            TSaveCase{"Svg", "/pictures/bars.svg", true},
                                            TSaveCase{"SuffixInCapitals", "/pictures/BARS.SVG", true}),
                          TestSupport::CaseName);
+
+// Not the folder the program was started from (its own install folder, from
+// a menu), which a standard user may not write to: where the user keeps
+// pictures, then the folder of the last save. A dialog cancelled changes
+// nothing.
+TEST_F(TPictureTest, SavesStartInThePicturesFolderThenInTheFolderOfTheLastSave)
+{
+    Press(*Form->Button1);
+    Choose(1);
+    ASSERT_TRUE(Platform().LastSaveDialog);
+    EXPECT_EQ(Platform().LastSaveDialog->InitialDir, "/home/user/Pictures");
+    Choose(1);
+    EXPECT_EQ(Platform().LastSaveDialog->InitialDir, "/home/user/Pictures");
+
+    Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{"/elsewhere/labels/bars.png", 0};
+    Choose(1);
+    ASSERT_EQ(Platform().Written.count("/elsewhere/labels/bars.png"), 1u);
+    Platform().SaveDialogAnswer.reset();
+    Choose(1);
+    EXPECT_EQ(Platform().LastSaveDialog->InitialDir, "/elsewhere/labels");
+    EXPECT_TRUE(ErrorsShown().empty());
+}
 
 // A message box names the file and the reason; nothing is written and the
 // program goes on.
@@ -239,6 +264,48 @@ TEST_F(TPictureTest, AFailedSaveLeavesTheBarsScrollingUnderItsMessage)
     Choose(1);
     ASSERT_EQ(ErrorsShown().size(), 1u);
     EXPECT_EQ(whenDismissed, atStart - 3) << "the drawing stood still under the error box";
+}
+
+// Where the host owns the loop (a browser) the dialog answers after Save
+// picture as… has returned: nothing is written until then, the bars go on
+// scrolling meanwhile, and the answer saves the last draw.
+TEST_F(TPictureTest, ASaveAnsweredLaterWritesTheLastDrawThen)
+{
+    Platform().HostOwnsLoop = true;
+    Press(*Form->Button1);
+    Press(*Form->Button2);
+    Choose(1);
+    ASSERT_TRUE(Platform().PendingSaveDialog) << "the dialog is up";
+    EXPECT_TRUE(Platform().Written.empty());
+    const std::int32_t before = Barcode::StartX;
+    Tick();
+    Tick();
+    EXPECT_EQ(Barcode::StartX, before - 2) << "the bars go on under the dialog";
+
+    std::exchange(Platform().PendingSaveDialog, nullptr)(Vcl::TSaveDialogResult{"/pictures/later.png", 0});
+    ASSERT_EQ(Platform().Written.size(), 1u);
+    EXPECT_EQ(Platform().Written.begin()->first, "/pictures/later.png");
+    EXPECT_EQ(Platform().Written.begin()->second, Form->Picture().Png());
+    EXPECT_TRUE(ErrorsShown().empty());
+}
+
+// Cancelled later, or a failure later: nothing written, the failure shown
+// when the answer comes.
+TEST_F(TPictureTest, ASaveCancelledOrFailingLaterWritesNothing)
+{
+    Platform().HostOwnsLoop = true;
+    Press(*Form->Button1);
+    Choose(1);
+    std::exchange(Platform().PendingSaveDialog, nullptr)(std::nullopt);
+    EXPECT_TRUE(Platform().Written.empty());
+    EXPECT_TRUE(ErrorsShown().empty());
+
+    Choose(1);
+    Platform().WriteFailure = "No space left on device";
+    std::exchange(Platform().PendingSaveDialog, nullptr)(Vcl::TSaveDialogResult{"/pictures/bars.png", 0});
+    EXPECT_TRUE(Platform().Written.empty());
+    EXPECT_EQ(ErrorsShown(),
+              std::vector<std::string>{"[recording] Cannot save \"/pictures/bars.png\": No space left on device"});
 }
 
 } // namespace

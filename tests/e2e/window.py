@@ -274,8 +274,9 @@ def wait_for_scroll_frame(s, background, below, what, timeout=5.0, pattern=INITI
 
 # -- under a window manager -----------------------------------------------
 
-def start_framed(s, program):
-    """Start upcbars under openbox, wait until it is framed at its designed place and painted; gives the background.
+def start_framed(s, program, outer=WINDOW_POS + WINDOW_SIZE):
+    """Start upcbars under openbox, wait until it is framed at its designed place (or outer, the frame's (x, y,
+    width, height), where the screen is too small for it) and painted; gives the background.
 
     The Windows program's frame is Windows' own, which openbox's stands in for under Wine: there
     the window's place and size are what Windows reports, as start() checks."""
@@ -291,13 +292,13 @@ def start_framed(s, program):
         s.locate()
         seen.update(extents=extents, outer=(x, y, width + 2 * border, height + 2 * border),
                     client=s.origin + s.size)
-        if not extents or len(extents) != 4 or seen["outer"] != WINDOW_POS + WINDOW_SIZE:
+        if not extents or len(extents) != 4 or seen["outer"] != tuple(outer):
             return False
         left, right, top, bottom = extents
-        return seen["client"] == (x + left, y + top, WINDOW_SIZE[0] - left - right, WINDOW_SIZE[1] - top - bottom)
+        return seen["client"] == (x + left, y + top, outer[2] - left - right, outer[3] - top - bottom)
 
     try:
-        wait_until(framed, "the frame at its designed place and size around a client area less the frame")
+        wait_until(framed, f"the frame at {tuple(outer)} (x, y, width, height) around a client area less the frame")
     except TestFailure as failure:
         raise TestFailure(f"{failure}; last seen: frame {seen.get('outer')} (x, y, width, height), client "
                           f"{seen.get('client')}, _NET_FRAME_EXTENTS {seen.get('extents')} "

@@ -1,6 +1,7 @@
 #pragma once
-// A freshly loaded main window per test, and the window surface read back as
-// runs of one colour in canvas pixels.
+// The main window on the Qt platform part, a freshly loaded one per test
+// (tests/support/Form1Fixture.h), and the window surface read back as runs
+// of one colour in canvas pixels.
 
 #include "vcl/qt/edit/EditWidget.h"
 #include "vcl/qt/Peers.h"
@@ -9,6 +10,7 @@
 #include "vcl/components/FormResource.h"
 #include "app/Unit1.h"
 #include "vcl/qt/surface/WindowSurface.h"
+#include "tests/support/Form1Fixture.h"
 #include "tests/support/PixelRuns.h"
 #include "tests/support/ShownMessage.h"
 
@@ -80,25 +82,12 @@ inline std::string RealLayout()
 // The window behind a field, for what only it can tell: caret, selection, view.
 inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*Vcl::WidgetOf(edit)); }
 
-class TForm1Test : public ::testing::Test {
+class TForm1Test : public TestSupport::TForm1Fixture {
 protected:
-    void SetUp() override
-    {
-        Barcode::StartX = 0;
-        ShownMessages.clear();
-        Form = std::make_unique<TForm1>(nullptr);
-        Vcl::ReadFormResource(*Form);
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Barcode::StartX = 0;
-    }
+    void BeforeForm() override { ShownMessages.clear(); }
 
     Vcl::TWindowSurface& Surface() { return Vcl::SurfaceOf(*Form); }
     std::vector<TRun> Row(int y, int to = 600) { return SurfaceRuns(Surface(), y, to); }
-
-    std::unique_ptr<TForm1> Form;
 };
 
 // The window shown and active, keyboard focus in the pattern field, the first

@@ -41,6 +41,7 @@ namespace {
 using TestSupport::PrintTo;   // a table row prints as its name
 
 using TestSupport::InitialDrawing;
+using TestSupport::InitialPicture;
 
 // Row y of an image in device pixels, read back as runs in canvas pixels.
 std::vector<TRun> ImageRuns(const QImage& image, int y, int scale)
@@ -70,8 +71,9 @@ protected:
 
     // Answers the save dialog that the next Save picture as… opens: `file`
     // typed into it and accepted, or cancelled when empty. An overwrite
-    // question that follows is answered yes.
-    void AnswerSaveDialog(const QString& file, const QString& filter = {})
+    // question that follows is answered yes. Gives the timer that answers,
+    // to be deleted before another dialog is answered otherwise.
+    QTimer* AnswerSaveDialog(const QString& file, const QString& filter = {})
     {
         // Polls for as long as the form lives: the dialog may take a while to
         // come up, and while its folder still loads it may let an answer go
@@ -96,7 +98,8 @@ protected:
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 if (first)
                     Dialogs.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(),
-                                       dialog->testOption(QFileDialog::DontUseNativeDialog)});
+                                       dialog->testOption(QFileDialog::DontUseNativeDialog),
+                                       dialog->directory().absolutePath()});
                 if (!filter.isEmpty()) {
                     dialog->selectNameFilter(filter);
                     emit dialog->filterSelected(filter);
@@ -125,6 +128,7 @@ protected:
             }
         });
         timer->start(10);
+        return timer;
     }
 
     struct TDialogSeen {
@@ -132,6 +136,7 @@ protected:
         QStringList Filters;
         QString Filter;
         bool QtsOwn;
+        QString Folder;   // the one it opened in
     };
     static inline std::vector<TDialogSeen> Dialogs;
     static inline int OverwriteQuestions = 0;
@@ -156,9 +161,9 @@ TEST_F(PictureTest, PngIsTheDrawnPixelsAtTheCanvassDevicePixels)
     const Vcl::TPicture picture = Form->Picture();
     const QImage image = Decoded(picture.Png());
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(InitialDrawing.back().End, Barcode::BandBottom - Barcode::BandTop) * Scale());
+    EXPECT_EQ(image.size(), QSize(InitialPicture.back().End, Barcode::BandBottom - Barcode::BandTop) * Scale());
     for (int y : {0, 100, Barcode::BandBottom - Barcode::BandTop - 1})
-        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialDrawing) << "row " << y;
+        EXPECT_EQ(ImageRuns(image, y, Scale()), InitialPicture) << "row " << y;
     // Every device pixel of a canvas pixel alike: no smoothing at any scale.
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -234,6 +239,101 @@ TEST_F(PictureTest, AnExistingFileIsReplacedAfterAskingFirst)
     Form->SavePictureAs1->Click();
     EXPECT_EQ(OverwriteQuestions, 1);
     EXPECT_EQ(Contents(Path("bars.png")), Form->Picture().Png());
+}
+
+// The user's folders, as the desktop names them, in a home of the test's own.
+class SaveFolderTest : public PictureTest {
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        ASSERT_TRUE(Home.isValid());
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            Saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qputenv("HOME", QFile::encodeName(Home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home.filePath(QStringLiteral(".config"))));
+        ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral(".config")));
+    }
+    void TearDown() override
+    {
+        for (const TSaved& saved : Saved)
+            saved.Set ? qputenv(saved.Name, saved.Value) : qunsetenv(saved.Name);
+        PictureTest::TearDown();
+    }
+
+    // Lines of user-dirs.dirs, "$HOME" and all, and the folders that exist.
+    void UserFolders(const QString& userDirs, const QStringList& existing)
+    {
+        if (!userDirs.isEmpty()) {
+            QFile file(Home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(userDirs.toUtf8());
+        }
+        for (const QString& folder : existing)
+            ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
+    }
+
+    // Opens Save picture as… and answers it so; the folder it opened in.
+    std::string OpenedIn(const QString& file)
+    {
+        const std::size_t before = Dialogs.size();
+        QTimer* answering = AnswerSaveDialog(file);
+        Form->SavePictureAs1->Click();
+        delete answering;
+        return Dialogs.size() == before + 1 ? Dialogs.back().Folder.toStdString() : "(no dialog)";
+    }
+
+    struct TSaved {
+        const char* Name;
+        bool Set;
+        QByteArray Value;
+    };
+    std::vector<TSaved> Saved;
+    QTemporaryDir Home;
+};
+
+struct TFolderCase {
+    const char* Name;
+    const char* UserDirs;   // user-dirs.dirs, if any
+    QStringList Existing;   // folders of the home
+    const char* Opened;     // in the home; "" for the home itself
+};
+
+class StartFolderTest : public SaveFolderTest, public testing::WithParamInterface<TFolderCase> {};
+
+// Not the folder the program was started from: a standard user may not
+// write there at all, and a picture left there outlives an uninstall.
+TEST_P(StartFolderTest, TheFirstSaveStartsWhereTheUserKeepsPictures)
+{
+    const TFolderCase& c = GetParam();
+    UserFolders(QString::fromUtf8(c.UserDirs), c.Existing);
+    Form->Button1->Click();
+    const QString expected = QDir(Home.path()).filePath(QString::fromUtf8(c.Opened));
+    EXPECT_EQ(OpenedIn({}), QDir::cleanPath(expected).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StartFolderTest,
+    testing::Values(
+        TFolderCase{"XdgPicturesDir", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {"Bilder", "Pictures"}, "Bilder"},
+        TFolderCase{"PicturesWhereUserDirsNameNone", "", {"Pictures", "Documents"}, "Pictures"},
+        TFolderCase{"DocumentsWherePicturesIsMissing",
+                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", {"Dokumente"},
+                    "Dokumente"},
+        TFolderCase{"HomeWhereNeitherExists", "", {}, ""}),
+    TestSupport::CaseName);
+
+TEST_F(SaveFolderTest, LaterSavesStartInTheFolderOfTheLastSave)
+{
+    UserFolders({}, {QStringLiteral("Pictures")});
+    const std::string pictures = Home.filePath(QStringLiteral("Pictures")).toStdString();
+    Form->Button1->Click();
+    EXPECT_EQ(OpenedIn({}), pictures);
+    EXPECT_EQ(OpenedIn({}), pictures) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(OpenedIn(Path("bars.png")), pictures);
+    ASSERT_TRUE(QFileInfo::exists(Path("bars.png")));
+    EXPECT_EQ(OpenedIn({}), QDir(Folder.path()).absolutePath().toStdString());
+    EXPECT_TRUE(ShownMessages.empty());
 }
 
 // A named pipe under the name: the dialog asks before replacing it as it

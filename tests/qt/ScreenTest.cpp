@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -167,6 +169,58 @@ TEST_F(TScreenTest, ScrollingOffTheLeftEdgeShowsExactly)
     for (int tick = 1; tick <= 60; ++tick) {
         Tick();
         ASSERT_TRUE(ScreenShowsSurface()) << "after tick " << tick << ", the drawing at x " << Barcode::StartX;
+    }
+}
+
+// Bytes this process has written to files and sockets so far: on X11 its
+// requests to the server, pixels and all.
+long long BytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    ADD_FAILURE() << "/proc/self/io tells no wchar";
+    return 0;
+}
+
+// Wherever the drawing stands against the window's edges, a tick shows
+// exactly what the surface holds, and where the server shows the surface a
+// tick sends no pixels: a copy of what is there, and at most what is new.
+// Each tick's band is 408 to 545 columns of 200 rows, 326 KB or more as pixels.
+TEST_F(TScreenTest, ScrollingAcrossTheEdgesSendsNoBandATick)
+{
+    struct TCase {
+        const char* Where;
+        std::string Pattern;
+        std::int32_t From;
+    };
+    const TCase cases[] = {
+        {"95 elements from x 500, past the right edge", std::string(95, '3'), 500},
+        {"16 elements reaching the right edge", "1112323234124124", 1000},
+        {"16 elements leaving by the left edge", "1112323234124124", 3},
+        {"95 elements past both edges", std::string(95, '4'), -100},
+    };
+    constexpr long long MostBytesATick = 16 * 1024;
+    const bool presents = PresentsOnThisScreen(*Vcl::WidgetOf(*Form));
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Where);
+        Form->Edit1->SetText(row.Pattern);
+        Barcode::StartX = row.From;
+        Tick();   // the first draw of the band, no step yet
+        ASSERT_TRUE(ScreenShowsSurface());
+        long long most = 0;
+        for (int tick = 1; tick <= 40; ++tick) {
+            const long long before = BytesWritten();
+            Tick();
+            most = std::max(most, BytesWritten() - before);
+            ASSERT_TRUE(ScreenShowsSurface()) << "after tick " << tick << ", the drawing at x " << Barcode::StartX;
+        }
+        if (presents) {
+            EXPECT_LE(most, MostBytesATick) << "bytes written in one tick";
+        }
     }
 }
 

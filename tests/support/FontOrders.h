@@ -43,6 +43,7 @@ inline const std::vector<TPropertyEdit> WithoutOwnFont{
 
 inline const TFontOrder FontOrders[] = {
     {"OwnFontThenParentFontFalse", {}, false, 32, false},
+    {"OwnFontBold", {{"Font.Style", "[fsBold]"}}, false, 32, true},
     {"OwnFontThenParentFontTrue",
      {{"Font.Charset", {}}, {"Font.Color", {}}, {"Font.Name", {}}, {"Font.Style", {}}, {"ParentFont", "True"}}, true,
      FontOrderFormPixels, false},

@@ -17,6 +17,14 @@ inline const std::vector<TRun> InitialDrawing{
     {160, 168, 0x000000}, {168, 184, 0xFFFFFF},
 };
 
+// The picture of that drawing: the drawing, its last space (168 to 184) going
+// on into a quiet zone as wide as the one left of the first bar, 40 pixels.
+inline const std::vector<TRun> InitialPicture = [] {
+    std::vector<TRun> row = InitialDrawing;
+    row.back().End = 224;
+    return row;
+}();
+
 // A band row from x 0 to `to` (past 184) holding the initial drawing, with
 // `background` right of it.
 inline std::vector<TRun> InitialDrawingRow(int to, Vcl::TColor background)

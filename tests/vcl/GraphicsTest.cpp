@@ -1,5 +1,7 @@
 #include "vcl/core/Graphics.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,6 +140,93 @@ TEST(FillPixels, NothingForAnEmptyBlock)
     FillPixels(pixels.data(), 4, 0, 4, 1);
     FillPixels(pixels.data(), 4, 4, 0, 1);
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(16, 7));
+}
+
+} // namespace
+
+namespace {
+
+// Fills held back and written together leave every pixel as writing them one
+// by one in order does. The image starts with a different value in every
+// pixel, so that a row copied where it should not be, or a pixel left out or
+// written twice in the wrong order, shows.
+struct THeldBatch {
+    const char* Name;
+    std::vector<std::pair<TRect, std::uint32_t>> Fills;
+};
+
+constexpr int HeldWidth = 40;
+constexpr int HeldHeight = 50;
+
+std::vector<std::uint32_t> Numbered()
+{
+    std::vector<std::uint32_t> pixels(HeldWidth * HeldHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x10000000u + static_cast<std::uint32_t>(i);
+    return pixels;
+}
+
+const THeldBatch HeldBatches[] = {
+    {"OneBar", {{{3, 2, 7, 45}, 1}}},
+    {"BarsSideBySide", {{{0, 10, 4, 40}, 1}, {{4, 10, 12, 40}, 2}, {{12, 10, 13, 40}, 1}, {{13, 10, 29, 40}, 2}}},
+    {"BarsOverlapping", {{{2, 5, 10, 30}, 1}, {{8, 5, 20, 30}, 2}, {{4, 5, 9, 30}, 3}}},
+    {"BarsRightToLeft", {{{20, 0, 30, 50}, 1}, {{10, 0, 20, 50}, 2}, {{0, 0, 10, 50}, 3}}},
+    {"AGapBetweenBars", {{{0, 10, 4, 40}, 1}, {{6, 10, 9, 40}, 2}}},
+    {"AGapClosedLater", {{{0, 10, 4, 40}, 1}, {{6, 10, 9, 40}, 2}, {{4, 10, 6, 40}, 3}}},
+    {"BarsOfOtherRows", {{{0, 10, 4, 40}, 1}, {{4, 11, 8, 40}, 2}, {{8, 10, 12, 39}, 3}}},
+    {"AnOutline", {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1},
+                   {{6, 6, 29, 44}, 2}}},
+    {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
+};
+
+using TestSupport::PrintTo;   // a row prints as its name
+
+class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
+
+TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
+{
+    std::vector<std::uint32_t> expected = Numbered();
+    for (const auto& [rect, value] : GetParam().Fills)
+        FillPixels(expected.data() + rect.Top * HeldWidth + rect.Left, HeldWidth, rect.Width(), rect.Height(), value);
+    std::vector<std::uint32_t> held = Numbered();
+    TPendingFills pending;
+    for (const auto& [rect, value] : GetParam().Fills)
+        EXPECT_FALSE(pending.Hold(rect, value));
+    pending.WriteTo(held.data(), HeldWidth);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(held, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, THeldFillsTest, ::testing::ValuesIn(HeldBatches), TestSupport::CaseName);
+
+TEST(HeldFills, FullAtMostFillsAndEmptyOnceWritten)
+{
+    std::vector<std::uint32_t> pixels = Numbered();
+    TPendingFills pending;
+    for (std::size_t i = 1; i < TPendingFills::MostFills; ++i)
+        ASSERT_FALSE(pending.Hold({0, 0, 1, 1}, 1));
+    EXPECT_TRUE(pending.Hold({1, 1, 2, 2}, 2));
+    pending.WriteTo(pixels.data(), HeldWidth);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(pixels[0], 1u);
+    EXPECT_EQ(pixels[HeldWidth + 1], 2u);
+    EXPECT_EQ(pixels[1], 0x10000001u);
+}
+
+// The bitmap holds fills back too: reading a pixel shows every fill before it.
+TEST(HeldFills, TheBitmapShowsEveryFillWhenRead)
+{
+    TBitmapDevice device(8, 6);
+    TCanvas canvas(device);
+    canvas.Pen().SetColor(Red);
+    canvas.Brush().SetColor(Red);
+    canvas.Rectangle(1, 1, 3, 5);
+    EXPECT_EQ(device.Pixel(2, 2), Red);
+    canvas.Pen().SetColor(Blue);
+    canvas.Brush().SetColor(Blue);
+    canvas.Rectangle(2, 0, 4, 6);
+    EXPECT_EQ(device.Pixels()[2 * 8 + 2], Blue);
+    EXPECT_EQ(device.Pixel(1, 2), Red);
 }
 
 } // namespace

@@ -371,7 +371,8 @@ def drawn(run):
     run.open()
     run.page.click_element("Button1")
     pattern = run.value("Edit1")
-    return pattern, draw_row([WHITE] * (QUIET_ZONE + sum(int(c) * MODULE for c in elements(pattern))), pattern, 0)
+    # The picture: the drawing from its quiet zone on, and as much white again after it.
+    return pattern, draw_row([WHITE] * (2 * QUIET_ZONE + sum(int(c) * MODULE for c in elements(pattern))), pattern, 0)
 
 
 def check_picture(image, row, scale=1):

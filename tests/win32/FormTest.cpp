@@ -14,7 +14,9 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -75,6 +77,41 @@ TEST_F(TForm1Test, LayoutFromTheResourceMakesTheSystemsWindowsWhereItPutsThem)
         << "the field has no length limit";
 }
 
+// Bounds that run off the monitor's work area put the window inside it, its
+// size the one asked for. (One larger than the screen the system itself cuts
+// to the screen's size and its frame.) Wine's work area is its screen's.
+TEST_F(TForm1Test, AWindowThatRunsOffTheScreenIsMovedInside)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(FormWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const int width = work.right - work.left;
+    const int height = work.bottom - work.top;
+    ASSERT_GT(width, 1100);
+    ASSERT_GT(height, 700);
+
+    struct TCase {
+        const char* Name;
+        TLayoutBounds Asked;
+        TLayoutBounds Placed;
+    };
+    const TCase cases[] = {
+        {"inside stays", {work.left + 10, work.top + 20, 1045, 644}, {work.left + 10, work.top + 20, 1045, 644}},
+        {"off the right", {work.right - 500, work.top + 20, 1045, 644}, {work.right - 1045, work.top + 20, 1045, 644}},
+        {"off the bottom", {work.left + 30, work.bottom - 100, 1045, 644}, {work.left + 30, work.bottom - 644, 1045, 644}},
+        {"off the top left", {work.left - 300, work.top - 50, 1045, 644}, {work.left, work.top, 1045, 644}},
+    };
+    for (const TCase& c : cases) {
+        Form->SetBounds(c.Asked.Left, c.Asked.Top, c.Asked.Width, c.Asked.Height);
+        RECT outer{};
+        GetWindowRect(FormWindow(), &outer);
+        EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+                  c.Placed)
+            << c.Name;
+    }
+}
+
 // Text crosses to the system as UTF-16 and comes back as the same UTF-8.
 TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16AtTheSystem)
 {
@@ -84,6 +121,117 @@ TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16AtTheSystem)
     wchar_t wide[16] = {};
     GetWindowTextW(Window(*Form->Edit2), wide, 16);
     EXPECT_EQ(std::wstring(wide), L"12\u00e9\u20ac\U0001F600 3");
+}
+
+// What the system was asked for each window of this thread as it was made
+// and after: parent and bounds at creation, fonts given, times shown or
+// hidden, in the order made.
+struct TMade {
+    HWND Window = nullptr;
+    HWND Parent = nullptr;
+    TLayoutBounds Bounds;
+    bool Visible = false;
+    int Fonts = 0;
+    int Shown = 0;
+    int Hidden = 0;
+    int ParentChanges = 0;
+};
+std::vector<TMade>* Watched = nullptr;
+
+TMade* MadeOf(HWND window)
+{
+    for (TMade& made : *Watched)
+        if (made.Window == window)
+            return &made;
+    return nullptr;
+}
+
+LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+        Watched->push_back({reinterpret_cast<HWND>(wParam), create.hwndParent,
+                            TLayoutBounds{create.x, create.y, create.cx, create.cy},
+                            (create.style & WS_VISIBLE) != 0});
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK WatchMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT& sent = *reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (TMade* made = code == HC_ACTION ? MadeOf(sent.hwnd) : nullptr) {
+        if (sent.message == WM_SETFONT)
+            ++made->Fonts;
+        else if (sent.message == WM_SHOWWINDOW)
+            ++(sent.wParam ? made->Shown : made->Hidden);
+        else if (sent.message == WM_WINDOWPOSCHANGING &&
+                 !(reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_NOOWNERZORDER) &&
+                 GetParent(sent.hwnd) != made->Parent)
+            ++made->ParentChanges;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Each control's window is made once, in the form, where the layout puts
+// it, visible, in tab order, and given its font once: nothing made
+// elsewhere and moved in, nothing shown twice.
+TEST_F(TForm1Test, ControlsAreMadeInPlaceInTabOrder)
+{
+    Form.reset();
+    std::vector<TMade> made;
+    Watched = &made;
+    const HHOOK creation = SetWindowsHookExW(WH_CBT, &WatchCreation, nullptr, GetCurrentThreadId());
+    const HHOOK messages = SetWindowsHookExW(WH_CALLWNDPROC, &WatchMessages, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(creation && messages);
+    Form = std::make_unique<TForm1>(nullptr);
+    Vcl::ReadFormResource(*Form);
+    ShowActive();
+    UnhookWindowsHookEx(messages);
+    UnhookWindowsHookEx(creation);
+    Watched = nullptr;
+
+    const std::map<std::string, TLayoutBounds> bounds =
+        TestSupport::LayoutBounds(Vcl::Platform().ReadResource("TFORM1"));
+    std::vector<HWND> children;
+    for (const TMade& window : made)
+        if (window.Parent == FormWindow())
+            children.push_back(window.Window);
+    const Vcl::TControl* const tabOrder[] = {Form->Edit1, Form->Button1, Form->Button2, Form->Edit2, Form->Button3};
+    ASSERT_EQ(children.size(), std::size(tabOrder)) << "every control made in the form, and nothing else";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::string& name = tabOrder[i]->Name();
+        EXPECT_EQ(children[i], Window(*tabOrder[i])) << "made in tab order: " << name << " number " << i;
+        const TMade& window = *std::find_if(made.begin(), made.end(),
+                                            [&](const TMade& m) { return m.Window == Window(*tabOrder[i]); });
+        EXPECT_EQ(window.Bounds, bounds.at(name)) << name;
+        EXPECT_TRUE(window.Visible) << name;
+        EXPECT_EQ(window.Fonts, 1) << name;
+        EXPECT_LE(window.Shown, 1) << name;
+        EXPECT_EQ(window.Hidden, 0) << name;
+        EXPECT_EQ(window.ParentChanges, 0) << name;
+    }
+}
+
+// The field's start is read from the system's editor without the rest of
+// it: the same bytes as the whole text's first ones, however the cut falls
+// (inside a character of two, three or four bytes, the last of them a
+// surrogate pair in the field).
+TEST_F(TForm1Test, FieldStartIsTheWholeTextsFirstBytes)
+{
+    const std::string mixed = "1\u00e9\u20ac\U0001F600" + std::string(3, '2') + "\U0001F600";
+    std::string longText(100000, '3');
+    longText.replace(0, 5, "1\U0001F6002");
+    for (const std::string& text : {mixed, longText, std::string(), std::string("12")}) {
+        Form->Edit1->SetText(text);
+        for (const std::size_t bytes : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 13u, 14u, 15u, 17u, 299u}) {
+            std::vector<char> buffer(bytes + 1, 'x');
+            const std::size_t copied = Form->Edit1->GetTextBuf(buffer);
+            EXPECT_EQ(std::string(buffer.data(), copied), text.substr(0, bytes))
+                << text.size() << "-byte text, " << bytes << " bytes asked";
+            EXPECT_EQ(buffer[copied], '\0');
+        }
+    }
 }
 
 TEST_F(TForm1Test, GenerisiDrawsTheBarsOnTheSurfaceAndTheScreen)

@@ -9,6 +9,11 @@
 #include "barcode/Renderer.h"
 #include "vcl/win32/system/WideText.h"
 
+#include <commdlg.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,8 +22,9 @@
 
 namespace {
 
-// The drawn part of the initial pattern: the quiet zone to the last space.
-const std::vector<TRun>& PictureRow = TestSupport::InitialDrawing;
+// The drawn part of the initial pattern, the quiet zone to the last space,
+// and a quiet zone as wide right of it: a reader needs white on both sides.
+const std::vector<TRun>& PictureRow = TestSupport::InitialPicture;
 const int PictureWidth = PictureRow.back().End;
 constexpr int PictureHeight = Barcode::BandBottom - Barcode::BandTop;
 
@@ -118,6 +124,74 @@ TEST_F(TForm1Test, SavePictureAsWritesTheNameTypedIntoTheSystemsDialog)
     DeleteFileW((typed + L".png").c_str());
     ASSERT_EQ(png.Width, PictureWidth * Scale());
     EXPECT_EQ(png.Row(100), PictureRow);
+}
+
+// The folder the save dialog shows, as it reports it once it has one.
+std::wstring DialogFolder(HWND dialog)
+{
+    std::vector<wchar_t> folder(32768, L'\0');
+    for (int attempt = 0; attempt < 40 && IsWindow(dialog); ++attempt) {
+        if (SendMessageW(dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(folder.size()),
+                         reinterpret_cast<LPARAM>(folder.data())) > 1)
+            return folder.data();
+        Sleep(50);
+    }
+    return L"(none)";
+}
+
+// Opens Save picture as… and gives the folder the dialog opened in; types
+// `typed` and saves, or cancels where it is empty.
+std::wstring SaveDialogOpensIn(TForm1& form, const std::wstring& typed)
+{
+    std::wstring folder;
+    TModalAnswer answer(L"#32770", [&](HWND window) {
+        folder = DialogFolder(window);
+        for (int attempt = 0; attempt < 20 && IsWindow(window); ++attempt) {
+            if (!typed.empty()) {
+                SendMessageW(FileNameField(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            } else {
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }
+            Sleep(250);
+        }
+    });
+    form.SavePictureAs1->Click();
+    EXPECT_TRUE(answer.Finish()) << "no save dialog came up";
+    return folder;
+}
+
+std::wstring Lowered(std::wstring text)
+{
+    CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Not the folder the program was started from (its install folder, from the
+// Start menu), which a standard user cannot write to: the user's Pictures
+// known folder, and after a save the folder of that save.
+TEST_F(TForm1Test, SavesStartInThePicturesFolderThenInTheFolderOfTheLastSave)
+{
+    PWSTR known = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &known)));
+    const std::wstring pictures = known;
+    CoTaskMemFree(known);
+
+    ShowActive();
+    Click(*Form->Button1);
+    EXPECT_EQ(Lowered(SaveDialogOpensIn(*Form, {})), Lowered(pictures));
+
+    wchar_t temporary[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temporary);
+    const std::wstring folder = std::wstring(temporary) + L"upcbars-folder-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring saved = folder + L"\\bars.png";
+    SaveDialogOpensIn(*Form, saved);
+    EXPECT_EQ(GetFileAttributesW(saved.c_str()) != INVALID_FILE_ATTRIBUTES, true) << "saved";
+    EXPECT_EQ(Lowered(SaveDialogOpensIn(*Form, {})), Lowered(folder));
+    EXPECT_EQ(ShownMessages, std::vector<TShownMessage>{});
+    DeleteFileW(saved.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The real entry point with a broken layout (tests/app/broken/Unit1.dfm) as
-// its TFORM1: the error names its line and property in the system's message
-// box and on standard error, and the program ends with status 1.
+// The real entry point where start-up fails: with a broken layout
+// (tests/app/broken/Unit1.dfm) as its TFORM1, the error names its line and
+// property; where no window of the program's can be made, it says so. Either
+// way in the system's message box and on standard error, and the program
+// ends with status 1.
 
 #include "tests/win32/Win32Test.h"
 
@@ -81,8 +83,18 @@ HWND WindowOfProcess(DWORD process, const wchar_t* className)
     return search.Found;
 }
 
-TEST(StartupFailureTest, BrokenLayoutIsShownInAMessageBoxAndEndsWithStatusOne)
+struct TFailure {
+    const char* Program;
+    const char* Title;
+    // What the message box and standard error both say, from its beginning.
+    std::string Message;
+};
+
+class StartupFailureTest : public ::testing::TestWithParam<TFailure> {};
+
+TEST_P(StartupFailureTest, IsShownInAMessageBoxAndOnStandardErrorAndEndsWithStatusOne)
 {
+    const TFailure& failure = GetParam();
     TPipeReader errors;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -91,10 +103,10 @@ TEST(StartupFailureTest, BrokenLayoutIsShownInAMessageBoxAndEndsWithStatusOne)
     startup.hStdOutput = errors.Write();
     startup.hStdError = errors.Write();
     PROCESS_INFORMATION process{};
-    std::wstring command = L"\"" + Vcl::WideText(BROKEN_LAYOUT_PROGRAM) + L"\"";
+    std::wstring command = L"\"" + Vcl::WideText(failure.Program) + L"\"";
     ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                &process))
-        << "cannot start " << BROKEN_LAYOUT_PROGRAM;
+        << "cannot start " << failure.Program;
     errors.Start();
 
     std::string title;
@@ -119,10 +131,17 @@ TEST(StartupFailureTest, BrokenLayoutIsShownInAMessageBoxAndEndsWithStatusOne)
 
     ASSERT_TRUE(ended) << "the program did not end; it wrote:\n" << written;
     EXPECT_EQ(status, 1u) << written;
-    const std::string message = "line 49: TButton has no property Captoin";
-    EXPECT_EQ(title, "upcbars_broken_layout");
-    EXPECT_EQ(text, message);
-    EXPECT_NE(written.find("upcbars: " + message), std::string::npos) << written;
+    EXPECT_EQ(title, failure.Title);
+    EXPECT_EQ(text.substr(0, failure.Message.size()), failure.Message) << text;
+    EXPECT_NE(written.find("upcbars: " + failure.Message), std::string::npos) << written;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupFailureTest,
+                         ::testing::Values(TFailure{BROKEN_LAYOUT_PROGRAM, "upcbars_broken_layout",
+                                                    "line 49: TButton has no property Captoin"},
+                                           TFailure{NO_WINDOW_PROGRAM, "upcbars_no_window", "cannot make a window"}),
+                         [](const ::testing::TestParamInfo<TFailure>& info) {
+                             return std::string(info.index == 0 ? "BrokenLayout" : "NoWindow");
+                         });
 
 } // namespace

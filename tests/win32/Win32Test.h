@@ -7,10 +7,11 @@
 #include "barcode/Scrolling.h"
 #include "vcl/components/Application.h"
 #include "vcl/components/FormResource.h"
-#include "vcl/win32/application/EventLoop.h"
+#include "vcl/win32/application/MessagePump.h"
 #include "vcl/win32/window/Peers.h"
 #include "vcl/win32/surface/WindowSurface.h"
 #include "vcl/win32/system/WindowsApi.h"
+#include "tests/support/Form1Fixture.h"
 #include "tests/support/InitialDrawing.h"
 #include "tests/support/PixelRuns.h"
 #include "tests/support/ShownMessage.h"
@@ -91,20 +92,12 @@ private:
 std::string WindowText(HWND window);
 std::wstring ClassName(HWND window);
 
-class TForm1Test : public ::testing::Test {
+class TForm1Test : public TestSupport::TForm1Fixture {
 protected:
-    void SetUp() override
+    void BeforeForm() override
     {
-        Barcode::StartX = 0;
         ShownMessages.clear();
         RecordMessages();
-        Form = std::make_unique<TForm1>(nullptr);
-        Vcl::ReadFormResource(*Form);
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Barcode::StartX = 0;
     }
 
     HWND Window(const Vcl::TControl& control) const { return Vcl::WindowOf(control); }
@@ -125,8 +118,6 @@ protected:
     }
     // A button clicked as the system clicks it, through its window.
     void Click(const Vcl::TControl& button) { SendMessageW(Window(button), BM_CLICK, 0, 0); }
-
-    std::unique_ptr<TForm1> Form;
 };
 
 // A PNG file's pixels as the system's imaging component reads them back,

@@ -25,7 +25,7 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
     const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(milliseconds);
     // A thread timer wakes the loop often enough to see the deadline pass.
     const UINT_PTR wake = SetTimer(nullptr, 0, 10, nullptr);
-    Vcl::RunMessageLoop([&] { return done() || TClock::now() >= deadline; });
+    Vcl::MessagePump().Run([&] { return done() || TClock::now() >= deadline; });
     KillTimer(nullptr, wake);
     return done();
 }

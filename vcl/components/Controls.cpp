@@ -1,6 +1,5 @@
 #include "vcl/components/Controls.h"
 
-#include "vcl/components/Menus.h"
 #include "vcl/core/PropertyValues.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 // its parent's. While a layout streams in (csLoading) bounds, font and tab
 // order are only recorded; Loaded() gives them to the window once.
 
+#include "vcl/components/Menus.h"
 #include "vcl/components/Platform.h"
 #include "vcl/core/Classes.h"
 #include "vcl/core/Fonts.h"
@@ -14,10 +15,9 @@
 
 namespace Vcl {
 
-class TPopupMenu;
 class TWinControl;
 
-class TControl : public TComponent, protected TControlClient {
+class TControl : public TComponent, protected TControlClient, public TPopupOwner {
 public:
     ~TControl() override;
 
@@ -57,6 +57,7 @@ public:
 
     // The window behind the control, for the platform part and its tests.
     TControlPeer& Peer() const { return *Peer_; }
+    TControlPeer& PopupWindow() const override { return *Peer_; }
 
     VCL_DECLARE_CLASS
 

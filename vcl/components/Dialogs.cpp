@@ -68,6 +68,7 @@ TSaveDialogRequest TSaveDialog::Request() const
         request.FilterIndex = static_cast<std::size_t>(std::clamp(FilterIndex_, 1, static_cast<int>(request.Filters.size())) - 1);
     request.DefaultExt = DefaultExt_;
     request.FileName = FileName_;
+    request.InitialDir = InitialDir_;
     request.OverwritePrompt = (Options_ & ofOverwritePrompt) != 0;
     return request;
 }
@@ -137,6 +138,7 @@ const TPropInfo SaveDialogProperties[] = {
     Property<AsString, &TSaveDialog::SetFileName>("FileName"),
     Property<AsString, &TSaveDialog::SetFilter>("Filter"),
     Property<AsInt<0, MostFilterIndex>, &TSaveDialog::SetFilterIndex>("FilterIndex"),
+    Property<AsString, &TSaveDialog::SetInitialDir>("InitialDir"),
     Property<AsSet<OpenOptionNames>, &TSaveDialog::SetOptions>("Options"),
     Property<AsString, &TSaveDialog::SetTitle>("Title"),
 };

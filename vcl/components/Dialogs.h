@@ -45,6 +45,10 @@ public:
     // The file chosen (UTF-8), or the one the dialog proposes when it opens.
     const std::string& FileName() const { return FileName_; }
     void SetFileName(std::string name) { FileName_ = std::move(name); }
+    // The folder the dialog opens in (UTF-8), unless FileName names one;
+    // empty leaves it to the system.
+    const std::string& InitialDir() const { return InitialDir_; }
+    void SetInitialDir(std::string folder) { InitialDir_ = std::move(folder); }
 
     // Shows the dialog; `done` is told, once, whether the user chose a file
     // (FileName and FilterIndex are then the ones chosen), which may be
@@ -69,6 +73,7 @@ private:
     std::string Title_;
     TOpenOptions Options_ = 0;
     std::string FileName_;
+    std::string InitialDir_;
 };
 
 std::span<const TIdentValue<TOpenOptions>> OpenOptionNames();

@@ -1,6 +1,5 @@
 #include "vcl/components/Menus.h"
 
-#include "vcl/components/Controls.h"
 #include "vcl/core/Events.h"
 #include "vcl/core/PropertyValues.h"
 
@@ -73,8 +72,8 @@ void TPopupMenu::Popup(int x, int y)
     for (const TMenuItem* item : Items_)
         entries.push_back({item->Caption(), item->Enabled()});
     Shown_ = Items_;
-    auto* owner = dynamic_cast<TControl*>(Owner());
-    Peer_->Popup(owner ? &owner->Peer() : nullptr, TPoint{x, y}, entries);
+    const auto* owner = dynamic_cast<const TPopupOwner*>(Owner());
+    Peer_->Popup(owner ? &owner->PopupWindow() : nullptr, TPoint{x, y}, entries);
 }
 
 void TPopupMenu::Chosen(std::size_t index)

@@ -14,6 +14,15 @@ namespace Vcl {
 
 class TPopupMenu;
 
+// A menu's owner that has a window the menu is placed by (a control).
+class TPopupOwner {
+public:
+    virtual TControlPeer& PopupWindow() const = 0;
+
+protected:
+    ~TPopupOwner() = default;
+};
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);

@@ -181,6 +181,9 @@ struct TSaveDialogRequest {
     // single suffix of its own; without the dot.
     std::string DefaultExt;
     std::string FileName;
+    // The folder the dialog opens in; empty leaves it to the system. A
+    // FileName with a folder of its own opens in that one instead.
+    std::string InitialDir;
     bool OverwritePrompt = false;
 };
 

@@ -1,5 +1,7 @@
 #include "vcl/components/PngFile.h"
 
+#include "vcl/core/SysUtils.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

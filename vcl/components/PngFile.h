@@ -3,7 +3,7 @@
 // block whose matches look back one pixel and one row, which is what a
 // drawing of flat rectangles repeats.
 
-#include "vcl/components/SystemServices.h"
+#include "vcl/components/PixelImage.h"
 
 #include <string>
 

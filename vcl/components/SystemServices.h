@@ -1,16 +1,16 @@
 #pragma once
 // What a program asks of the system besides windows: a picture's PNG bytes,
-// a file written in place, and what stands under a file's name. Each has a
+// a file written in place, what stands under a file's name, and where the
+// user keeps pictures. Each has a
 // standard-C++ answer here; a platform part overrides only those it answers
 // differently (wide file names, a download in place of a file, an encoder of
 // its own).
 
+#include "vcl/components/PixelImage.h"
 #include "vcl/core/SysUtils.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Vcl {
 
@@ -26,16 +26,6 @@ public:
 
 private:
     std::string Reason_;
-};
-
-// A bitmap in memory, 0x00RRGGBB a pixel, rows top to bottom.
-struct TPixelImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-    // Device pixels per canvas pixel: a viewer that honours the resolution
-    // shows the picture at the size it had on screen.
-    int Scale = 1;
 };
 
 class TSystemServices {
@@ -55,6 +45,11 @@ public:
     // status alone, without opening it; a file, a folder or nothing at all
     // passes (a folder is refused by the writing, in the system's words).
     virtual void CheckReplaceable(const std::string& fileName);
+    // The folder where the user keeps pictures, as the system names it
+    // (UTF-8): its Pictures folder, else Documents, else the home folder,
+    // each only where it exists. Empty by default: a system without folders
+    // of the user's leaves a save dialog where it starts.
+    virtual std::string PicturesFolder() { return {}; }
 };
 
 } // namespace Vcl

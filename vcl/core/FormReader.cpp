@@ -76,6 +76,7 @@ void CheckFieldsFilled(const TComponent& root, const TFormObject& tree)
 
 } // namespace
 
+// The reader's side of what it hands the property setters (Reader.h).
 TNotifyEvent TReader::ReadEvent(const TFormProperty& property) const
 {
     const std::string& name = ReadIdent(property);

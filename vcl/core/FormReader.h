@@ -15,43 +15,10 @@
 #include "vcl/core/FormText.h"
 #include "vcl/core/TypeInfo.h"
 
-#include <functional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace Vcl {
-
-// What a property setter may ask of the reader besides its value.
-class TReader {
-public:
-    explicit TReader(TComponent& root) : Root_(root) {}
-    TComponent& Root() const { return Root_; }
-
-    // The root's published method that an event property's value names.
-    TNotifyEvent ReadEvent(const TFormProperty& property) const;
-
-    // A property naming a component of the layout, which may stand further
-    // down: `set` is given it, of class `wanted` or below, once the whole
-    // layout has been read.
-    void ReadReference(const TFormProperty& property, const TClassInfo& wanted,
-                       std::function<void(TComponent&)> set);
-    // Runs the setters ReadReference put off; throws EReadError for a name
-    // that no component of the layout has or one of another class.
-    void FixupReferences();
-
-private:
-    struct TFixup {
-        std::string Name;       // of the component named
-        std::string Property;   // that names it
-        int Line;
-        const TClassInfo* Wanted;
-        std::function<void(TComponent&)> Set;
-    };
-    TComponent& Root_;
-    std::vector<TFixup> Fixups_;
-};
 
 void ReadComponent(TComponent& root, std::string_view layout,
                    std::span<const TClassInfo* const> classes);

@@ -108,54 +108,37 @@ TBitmapDevice::TBitmapDevice(int width, int height, TColor background)
 
 void TBitmapDevice::FillRect(const TRect& rect, TColor color)
 {
-    FillPixels(Pixels_.data() + static_cast<std::ptrdiff_t>(rect.Top) * Width_ + rect.Left, Width_,
-               rect.Width(), rect.Height(), color);
+    if (Pending_.Hold(rect, color))
+        WritePending();
+}
+
+void TBitmapDevice::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(Pixels_.data(), Width_);
+}
+
+const std::vector<TColor>& TBitmapDevice::Pixels() const
+{
+    WritePending();
+    return Pixels_;
 }
 
 TColor TBitmapDevice::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
         return clBtnFace;
+    WritePending();
     return Pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width_) + static_cast<std::size_t>(x)];
 }
 
-namespace {
-
-// Clips [x1, x2) x [y1, y2), given in 64-bit so that no 32-bit input can
-// overflow, to the device and fills what is left.
-void FillClipped(TPaintDevice& device, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                 std::int64_t y2, TColor color)
-{
-    x1 = std::max<std::int64_t>(x1, 0);
-    y1 = std::max<std::int64_t>(y1, 0);
-    x2 = std::min<std::int64_t>(x2, device.Width());
-    y2 = std::min<std::int64_t>(y2, device.Height());
-    if (x2 <= x1 || y2 <= y1)
-        return;
-    device.FillRect(TRect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
-                          static_cast<int>(y2)},
-                    color);
-}
-
-} // namespace
-
 void TPaintDevice::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
-    const std::int64_t left = rect.Left, right = rect.Right;
-    const std::int64_t top = rect.Top, bottom = rect.Bottom;
-    if (right == left || bottom == top)
-        return;
-    if (pen == brush || right - left <= 2 || bottom - top <= 2) {
-        // The outline covers the whole rectangle or is the same colour as the
-        // inside: one fill gives the same pixels.
-        FillClipped(*this, left, top, right, bottom, pen);
-        return;
-    }
-    FillClipped(*this, left, top, right, top + 1, pen);
-    FillClipped(*this, left, bottom - 1, right, bottom, pen);
-    FillClipped(*this, left, top + 1, left + 1, bottom - 1, pen);
-    FillClipped(*this, right - 1, top + 1, right, bottom - 1, pen);
-    FillClipped(*this, left + 1, top + 1, right - 1, bottom - 1, brush);
+    const int width = Width(), height = Height();
+    ForEachRectangleFill(rect, pen, brush, [&](const TSolidFill& fill) {
+        if (const TRect clipped = ClipTo(fill.Rect, width, height); !clipped.IsEmpty())
+            FillRect(clipped, fill.Color);
+    });
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)

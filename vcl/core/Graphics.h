@@ -37,6 +37,94 @@ void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int heig
 // The rectangle must lie inside the image.
 void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const TRect& rect, std::uint32_t value);
 
+// Fills of an image of 32-bit pixels, held back and then written together. A
+// bar is a few pixels wide and many rows high: written one after another,
+// each goes down all its rows a few pixels at a time, so the loops cost more
+// than the pixels. Held together, fills that all span the same rows and
+// together cover one run of columns (a band of bars, as the renderer draws
+// it) make identical rows: the first is written fill by fill, and the others
+// are copies of it, whole rows at a time as one wide fill would write them.
+// Any other batch is written a band of rows at a time, so that the band's
+// rows stay in the cache while every fill that crosses them is written.
+// Either way each pixel ends as writing the fills one by one in order leaves it.
+class TPendingFills {
+public:
+    // Rows a band (bench/PERFORMANCE.md has the measurements).
+    static constexpr int BandRows = 16;
+    // Held at most, so that holding back costs little memory and a draw of
+    // any size is written in bands of this many fills.
+    static constexpr std::size_t MostFills = 256;
+
+    // Holds `rect` (device pixels: non-empty, inside the image it is written
+    // to) to be set to `value`. True when it is full and must be written
+    // before the next is held.
+    bool Hold(const TRect& rect, std::uint32_t value);
+    bool Empty() const { return Fills_.empty(); }
+    // Writes every fill held into the image whose first pixel is `pixels`,
+    // `stride` pixels a row, and holds none after.
+    void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
+    // Forgets them unwritten (the image they were for is gone).
+    void Clear() { Fills_.clear(); }
+
+private:
+    struct TPixelFill {
+        TRect Rect;
+        std::uint32_t Value;
+    };
+    void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+
+    std::vector<TPixelFill> Fills_;
+    int Top_ = 0;
+    int Bottom_ = 0;
+    // Whether every fill spans rows [Top_, Bottom_) and, as they came, each
+    // met or overlapped the columns [Left_, Right_) of those before it.
+    bool OneRun_ = true;
+    int Left_ = 0;
+    int Right_ = 0;
+};
+
+// One solid rectangle of a drawing, in canvas pixels.
+struct TSolidFill {
+    TRect Rect;
+    TColor Color = clBlack;
+};
+
+// Calls fill(TSolidFill) for each fill that draws a Rectangle of `rect`
+// (corners in order), in the order drawn, not clipped: one where the outline
+// covers it all or has the inside's colour, else the top, bottom, left and
+// right sides, then the inside; none for an empty rectangle. Any coordinates
+// are valid. Inline: it runs once for every rectangle drawn.
+template <class TFillFunction>
+void ForEachRectangleFill(const TRect& rect, TColor pen, TColor brush, TFillFunction&& fill)
+{
+    if (rect.IsEmpty())
+        return;
+    // In 64 bits: corners at both ends of the int range are 2^32 apart.
+    const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
+    const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
+    if (pen == brush || width <= 2 || height <= 2) {
+        // The outline covers the whole rectangle or is the same colour as the
+        // inside: one fill gives the same pixels.
+        fill(TSolidFill{rect, pen});
+        return;
+    }
+    // More than two pixels each way, so every side stays inside the int range.
+    fill(TSolidFill{{rect.Left, rect.Top, rect.Right, rect.Top + 1}, pen});
+    fill(TSolidFill{{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, pen});
+    fill(TSolidFill{{rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1}, pen});
+    fill(TSolidFill{{rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1}, pen});
+    fill(TSolidFill{{rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1}, brush});
+}
+
+// The part of `rect` inside [0, width) x [0, height), empty where none is.
+inline TRect ClipTo(const TRect& rect, int width, int height)
+{
+    const TRect clipped{rect.Left > 0 ? rect.Left : 0, rect.Top > 0 ? rect.Top : 0,
+                        rect.Right < width ? rect.Right : width, rect.Bottom < height ? rect.Bottom : height};
+    return clipped.IsEmpty() ? TRect{} : clipped;
+}
+
 // Something a canvas can paint on. Every rectangle a canvas draws arrives at
 // Rectangle with its corners in order and not yet clipped (an empty one too), so a device that
 // keeps shapes rather than pixels (a vector picture) sees each one whole; the
@@ -55,7 +143,8 @@ public:
     virtual void Rectangle(const TRect& rect, TColor pen, TColor brush);
 };
 
-// An in-memory device: one TColor per pixel, for tests and benchmarks.
+// An in-memory device: one TColor per pixel, for tests and benchmarks. Fills
+// are held back and written in bands of rows once the pixels are read.
 class TBitmapDevice : public TPaintDevice {
 public:
     TBitmapDevice(int width, int height, TColor background = clBtnFace);
@@ -65,12 +154,15 @@ public:
     void FillRect(const TRect& rect, TColor color) override;
 
     TColor Pixel(int x, int y) const;
-    const std::vector<TColor>& Pixels() const { return Pixels_; }
+    const std::vector<TColor>& Pixels() const;
 
 private:
+    void WritePending() const;
+
     int Width_;
     int Height_;
-    std::vector<TColor> Pixels_;
+    mutable std::vector<TColor> Pixels_;
+    mutable TPendingFills Pending_;
 };
 
 class TGraphicsObject {

@@ -8,9 +8,9 @@
 // The As… types are the value readers of Property<> (TypeInfo.h).
 
 #include "vcl/core/Colors.h"
-#include "vcl/core/FormReader.h"
 #include "vcl/core/FormText.h"
 #include "vcl/core/IdentValue.h"
+#include "vcl/core/Reader.h"
 #include "vcl/core/TypeInfo.h"
 
 #include <cstdint>

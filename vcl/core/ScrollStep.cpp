@@ -1,6 +1,5 @@
 #include "vcl/core/ScrollStep.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <limits>
 
@@ -8,60 +7,30 @@ namespace Vcl {
 
 namespace {
 
-// Sums and differences of two ints, which need not fit an int.
-struct TWideRect {
-    std::int64_t Left, Top, Right, Bottom;
-};
-
-TWideRect Moved(const TRect& rect, std::int64_t dx, std::int64_t dy, const TRect& client)
-{
-    return {std::max<std::int64_t>(client.Left, rect.Left + dx), std::max<std::int64_t>(client.Top, rect.Top + dy),
-            std::min<std::int64_t>(client.Right, rect.Right + dx),
-            std::min<std::int64_t>(client.Bottom, rect.Bottom + dy)};
-}
-
-bool IsEmpty(const TWideRect& rect) { return rect.Right <= rect.Left || rect.Bottom <= rect.Top; }
-
-bool Equal(const TWideRect& wide, const TRect& rect)
-{
-    return wide.Left == rect.Left && wide.Top == rect.Top && wide.Right == rect.Right && wide.Bottom == rect.Bottom;
-}
-
 bool FitsInt(std::int64_t value)
 {
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// Whether `now` is `last` moved by (dx, dy), in 64 bits so that no sum overflows.
+bool MovedBy(const TRect& last, const TRect& now, std::int64_t dx, std::int64_t dy)
+{
+    return std::int64_t{last.Left} + dx == now.Left && std::int64_t{last.Right} + dx == now.Right &&
+           std::int64_t{last.Top} + dy == now.Top && std::int64_t{last.Bottom} + dy == now.Bottom;
+}
+
 } // namespace
 
-std::optional<TScrollStep> FindScrollStep(std::span<const TFill> last, std::span<const TFill> now,
-                                          const TRect& client)
+std::optional<TScrollStep> FindScrollStep(std::span<const TFill> last, std::span<const TFill> now)
 {
-    if (last.empty() || now.empty())
+    if (last.empty() || last.size() != now.size())
         return std::nullopt;
-    // The offset from the first fill that still shows; the rest must agree.
-    const auto first = std::find_if(last.begin(), last.end(),
-                                    [&](const TFill& fill) { return fill.Pixel == now.front().Pixel; });
-    if (first == last.end())
-        return std::nullopt;
-    const std::int64_t dx = std::int64_t{now.front().Rect.Right} - first->Rect.Right;
-    const std::int64_t dy = std::int64_t{now.front().Rect.Bottom} - first->Rect.Bottom;
+    const std::int64_t dx = std::int64_t{now.front().Rect.Left} - last.front().Rect.Left;
+    const std::int64_t dy = std::int64_t{now.front().Rect.Top} - last.front().Rect.Top;
     if (!FitsInt(dx) || !FitsInt(dy))
         return std::nullopt;
-
-    std::size_t next = 0;
-    for (const TFill& fill : now) {
-        // Fills that the move takes wholly out of the client area are left out.
-        while (next < last.size() && IsEmpty(Moved(last[next].Rect, dx, dy, client)))
-            ++next;
-        if (next == last.size())
-            return std::nullopt;
-        if (!Equal(Moved(last[next].Rect, dx, dy, client), fill.Rect) || last[next].Pixel != fill.Pixel)
-            return std::nullopt;
-        ++next;
-    }
-    for (; next < last.size(); ++next)
-        if (!IsEmpty(Moved(last[next].Rect, dx, dy, client)))
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].Pixel != last[i].Pixel || !MovedBy(last[i].Rect, now[i].Rect, dx, dy))
             return std::nullopt;
     return TScrollStep{static_cast<int>(dx), static_cast<int>(dy)};
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Telling a scroll step from any other drawing. A step draws the last picture
 // again a little further along: the same rectangles in the same order and
-// colours, each moved by one offset and cut to the window. A platform that
-// keeps the last batch of fills on the screen or in the server can then show
-// the new one as a copy of the old, without sending a single pixel.
+// colours, each moved by one offset. The fills are compared as drawn, before
+// the canvas cuts them to the window, so a step is a step wherever the
+// drawing stands against the window's edges. A platform that keeps the last
+// batch on the screen or in the server can then show the new one as a copy of
+// the old, and draw only what the step brings into the window.
 
 #include "vcl/core/Graphics.h"
 
@@ -13,8 +15,8 @@
 
 namespace Vcl {
 
-// One fill as a window surface wrote it: canvas pixels already cut to the
-// client area, and the device's pixel value.
+// One fill as the canvas drew it: canvas pixels, not cut to the client area
+// (it may lie wholly outside it), and the device's pixel value.
 struct TFill {
     TRect Rect;
     std::uint32_t Pixel = 0;
@@ -29,19 +31,13 @@ struct TScrollStep {
 };
 
 // The offset by which `now` moves `last`, both batches of fills in the order
-// drawn and cut to `client`: `now` must be `last`'s fills in the same order and
-// colours, each moved by the offset and cut to `client`, with none left out
-// but those the move takes wholly out of it. Then every pixel `now` covers is,
-// after `last`, the pixel the offset away: the same fills cover both, and the
-// last of them decides. Drawn again in place, it is a step of (0, 0).
-//
-// The offset is read off the first fill of `now` and the first of `last` in
-// its colour, by their right and bottom edges, which a cut at the left or top
-// edge keeps. So a step whose first fill a cut at the right or bottom edge
-// shortens is not found, and the batch is shown as any other. Empty when `last` or `now` is
-// empty or when `now` is no such step. Coordinates anywhere in the int range
-// are safe: nothing overflows, and fills far apart are simply no step.
-std::optional<TScrollStep> FindScrollStep(std::span<const TFill> last, std::span<const TFill> now,
-                                          const TRect& client);
+// drawn: `now` must be `last`'s fills in the same order and colours, each
+// moved by the one offset. Then every pixel of `now` is the pixel of `last`
+// the offset away, on the whole plane: the same fills cover both, and the
+// last of them decides. Drawn again in place, it is a step of (0, 0). Empty
+// when `last` or `now` is empty or when `now` is no such step. Coordinates
+// anywhere in the int range are safe: nothing overflows, and fills so far
+// apart that the offset is beyond an int are no step.
+std::optional<TScrollStep> FindScrollStep(std::span<const TFill> last, std::span<const TFill> now);
 
 } // namespace Vcl

@@ -18,4 +18,10 @@ public:
 // its what(), anything else an empty message.
 Exception CurrentException();
 
+// The folder part of a file name, without the separator that ends it ('/'
+// and '\' alike): "C:\pictures\bars.png" gives "C:\pictures". A root keeps
+// its separator ("/bars.png" gives "/", "C:\bars.png" gives "C:\"); a bare
+// name gives an empty string.
+std::string ExtractFileDir(const std::string& fileName);
+
 } // namespace Vcl

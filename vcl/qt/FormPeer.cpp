@@ -1,14 +1,17 @@
 #include "vcl/components/Forms.h"
+#include "vcl/components/ScreenFit.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/WidgetPeer.h"
 #include "vcl/qt/surface/WindowSurface.h"
+#include "vcl/qt/x11/X11Output.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,13 +82,21 @@ void ShowWindowColor(QWidget& window, TColor color)
     window.setPalette(palette);
 }
 
+// Straight through the X server where Qt shows its windows through one.
+std::unique_ptr<TSurfaceOutput> MakeOutput(TWindowSurface& surface)
+{
+    if (TX11Output::RunsHere())
+        return std::make_unique<TX11Output>(surface);
+    return nullptr;
+}
+
 class TFormPeerImpl final : public TWidgetPeer<TFormPeer> {
 public:
     explicit TFormPeerImpl(TControlClient& control)
         : TWidgetPeer(new TFormWindow([this](QPainter& painter, const QRegion& area) { Surface_->Paint(painter, area); },
                                       [this] { FitFrame(); }),
                       control),
-          Surface_(std::make_unique<TWindowSurface>(*Widget()))
+          Surface_(std::make_unique<TWindowSurface>(*Widget(), &MakeOutput))
     {
     }
 
@@ -110,12 +121,28 @@ public:
     TWindowSurface& Surface() { return *Surface_; }
 
 private:
+    // The outer rectangle goes where the layout puts it, or, where that runs
+    // off the screen's area for windows, inside it (in Qt's coordinates, so
+    // at the scale factor's size).
     void ApplyBounds()
     {
         QWidget& window = *Widget();
         const QSize frame = window.frameGeometry().size() - window.size();
-        window.move(Outer_.Left, Outer_.Top);
-        window.resize(std::max(0, Outer_.Width() - frame.width()), std::max(0, Outer_.Height() - frame.height()));
+        const TRect outer = KeptOnScreen(Outer_, AvailableArea());
+        window.move(outer.Left, outer.Top);
+        window.resize(std::max(0, outer.Width() - frame.width()), std::max(0, outer.Height() - frame.height()));
+    }
+
+    // Of the screen the designed rectangle starts on, or the primary one.
+    TRect AvailableArea() const
+    {
+        const QScreen* screen = QGuiApplication::screenAt(QPoint(Outer_.Left, Outer_.Top));
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return {};
+        const QRect area = screen->availableGeometry();
+        return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     }
 
     void FitFrame()

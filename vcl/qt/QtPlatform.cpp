@@ -60,9 +60,11 @@ QImage ToQImage(const TPixelImage& image)
 }
 
 // PNG through QImage, and a file written through QSaveFile; what stands
-// under a name the standard library tells.
+// under a name the standard library tells; the pictures folder the XDG one.
 class TQtServices final : public TSystemServices {
 public:
+    std::string PicturesFolder() override { return UserPicturesFolder(); }
+
     std::string EncodePng(const TPixelImage& image) override
     {
         QByteArray bytes;

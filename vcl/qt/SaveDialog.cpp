@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Vcl {
 
@@ -55,6 +57,9 @@ std::optional<TSaveDialogResult> ExecuteQtSaveDialog(const TSaveDialogRequest& r
     dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected,
                      [&](const QString& chosen) { dialog.setDefaultSuffix(suffixFor(chosen)); });
+    // Before the name: a name with a folder of its own opens that one.
+    if (!request.InitialDir.empty())
+        dialog.setDirectory(ToQString(request.InitialDir));
     if (!request.FileName.empty())
         dialog.selectFile(ToQString(request.FileName));
 
@@ -65,6 +70,17 @@ std::optional<TSaveDialogResult> ExecuteQtSaveDialog(const TSaveDialogRequest& r
     const qsizetype index = names.indexOf(dialog.selectedNameFilter());
     result.FilterIndex = index >= 0 ? static_cast<std::size_t>(index) : request.Filters.size();
     return result;
+}
+
+std::string UserPicturesFolder()
+{
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder.toStdString();
+    }
+    return {};
 }
 
 } // namespace Vcl

@@ -5,9 +5,15 @@
 #include "vcl/components/Platform.h"
 
 #include <optional>
+#include <string>
 
 namespace Vcl {
 
 std::optional<TSaveDialogResult> ExecuteQtSaveDialog(const TSaveDialogRequest& request);
+
+// The XDG pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, ~/Pictures
+// where that names none), else the documents folder, else home: the first
+// that exists.
+std::string UserPicturesFolder();
 
 } // namespace Vcl

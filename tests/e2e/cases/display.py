@@ -11,8 +11,8 @@ from cases import case
 from compositor import Compositor, DESKTOP
 from session import TestFailure, wait_until, write_png
 from window import (
-    BUTTON_SCROLL, CONTROLS, CONTROL_NAMES, EDIT2, SCROLL_START, WINDOW_POS, WINDOW_SIZE,
-    close_and_expect_exit, expect_end, start, wait_for_scroll_frame, wait_painted,
+    BUTTON_DRAW, BUTTON_SCROLL, CONTROLS, CONTROL_NAMES, EDIT2, SCROLL_START, WINDOW_POS, WINDOW_SIZE,
+    close_and_expect_exit, expect_end, open_menu, start, wait_for_scroll_frame, wait_painted,
 )
 
 
@@ -78,6 +78,10 @@ NO_DISPLAY = [
     ("wayland:foo;XCB", {}, ["tried wayland (WAYLAND_DISPLAY is not set)", ", xcb (DISPLAY is not set)"]),
     # Named but not there: Qt tries each in turn and the line gives what each said.
     ("wayland;xcb", UNREACHABLE, ["tried wayland (", "), xcb (", ":65000"]),
+    # Wayland named but not there, and no X display: Qt tries X all the same, and the line says none was set.
+    (None, {"WAYLAND_DISPLAY": UNREACHABLE["WAYLAND_DISPLAY"]}, ["xcb (DISPLAY is not set)"]),
+    ("wayland;xcb", {"WAYLAND_DISPLAY": UNREACHABLE["WAYLAND_DISPLAY"]},
+     ["tried wayland (", "), xcb (DISPLAY is not set)"]),
 ]
 
 
@@ -189,3 +193,61 @@ def wayland(s, program):
         said = expect_end(w, "it was asked to end (SIGTERM) on Wayland")
         if said:
             raise TestFailure(f"asked to end on Wayland the program printed {said[:12]}")
+
+
+def open_save_dialog(s, program):
+    """Draw, then open the save dialog through the menu; gives what to wait on before the signal."""
+    from cases.picture import choose_save
+    s.click_centre(BUTTON_DRAW)
+    choose_save(s, lambda: open_menu(s))
+
+
+def open_error_box(s, program):
+    """Draw, then save under a suffix no picture has: the message box that says so is up."""
+    from cases.picture import save_through_dialog, wait_for_window
+    s.click_centre(BUTTON_DRAW)
+    save_through_dialog(s, program, os.path.join(s.artifacts, "bars.txt"))
+    wait_for_window(s, "^upcbars$", "the message box about the unknown suffix")
+
+
+# (signal, what is up when it comes, how to bring that up)
+SIGNALS = [
+    (signal.SIGINT, "nothing but the window", None),
+    (signal.SIGHUP, "nothing but the window", None),
+    (signal.SIGTERM, "the save dialog", open_save_dialog),
+    (signal.SIGINT, "the save dialog", open_save_dialog),
+    (signal.SIGTERM, "an error box", open_error_box),
+    (signal.SIGHUP, "an error box", open_error_box),
+]
+
+SIGNALS_ON_WINDOWS = "POSIX signals: a Windows program is asked to end by its window's messages alone"
+
+
+@case(ends_program=True, not_on_windows=SIGNALS_ON_WINDOWS)
+def asked_to_end_by_signal(s, program):
+    """SIGTERM, SIGINT (Ctrl+C in the terminal it was started from) and SIGHUP (that terminal closed) each end
+    the program as closing its window does: status 0, nothing printed, and no window shown after the signal,
+    whatever dialog or box is up when it comes."""
+    for number, up, bring_up in SIGNALS:
+        what = f"{signal.Signals(number).name} with {up} up"
+        start(s, program)
+        if bring_up:
+            bring_up(s, program)
+        before = set(s.xdotool("search", "--onlyvisible", "--name", ".", check=False).split())
+        s.program.send_signal(number)
+        shown, deadline = set(), time.monotonic() + 10
+        while s.program.poll() is None and time.monotonic() < deadline:
+            shown |= set(s.xdotool("search", "--onlyvisible", "--name", ".", check=False).split()) - before
+            time.sleep(0.02)
+        said = expect_end(s, what)
+        if said:
+            raise TestFailure(f"{what}: the program printed {said[:12]}")
+        if shown:
+            raise TestFailure(f"{what}: {len(shown)} window(s) showed after the signal")
+    # Started through nohup, the program was asked to outlive its terminal: SIGHUP passes it by.
+    start(s, program, ["nohup"])
+    s.program.send_signal(signal.SIGHUP)
+    time.sleep(0.5)
+    if s.program.poll() is not None:
+        raise TestFailure(f"started through nohup, the program ended with {s.program.returncode} on SIGHUP")
+    close_and_expect_exit(s, "after a SIGHUP it was started to ignore")

@@ -79,6 +79,50 @@ def check_scaled_window(s, program, asked):
     s.save(image.crop(0, 0, image.width, BAND_BOTTOM * k + k), "high_dpi_encode_then_generate")
 
 
+# On a screen too small for the designed rectangle the window is moved inside, its size kept: on each axis just
+# inside where the size fits, at the screen's edge where it does not. The Windows program's placement is held by
+# the window tests: Wine's desktop, shared by every case, has one size whatever the case's X server is.
+SCREEN_SIZES = "one size of Wine's desktop for every case; the window tests hold the Windows program's placement"
+NARROW_SCREEN = (1280, 1024)
+ROOMY_SCREEN = (2400, 1500)
+
+
+def expect_placed(s, origin, size, what):
+    if s.origin != origin or s.size != size:
+        raise TestFailure(f"{what}: the window is at {s.origin} size {s.size}, expected {origin} size {size}")
+
+
+@case(screen=NARROW_SCREEN, not_on_windows=SCREEN_SIZES)
+def kept_on_a_narrow_screen(s, program):
+    # 351 + 1045 runs 116 pixels off a screen 1280 wide: moved left by as much, the top as designed.
+    inside = (NARROW_SCREEN[0] - WINDOW_SIZE[0], WINDOW_POS[1])
+    s.start(program.argv)
+    expect_placed(s, inside, WINDOW_SIZE, f"on a {NARROW_SCREEN[0]} x {NARROW_SCREEN[1]} screen")
+    wait_painted(s)
+    s.program.kill()
+    s.program.wait(timeout=10)
+    # Framed by a window manager, the frame is what is moved inside.
+    start_framed(s, program, inside + WINDOW_SIZE)
+
+
+@case(ends_program=True, not_on_windows=SCREEN_SIZES)
+def kept_on_screen_at_scale_2(s, program):
+    # At scale 2 the 1600 x 1000 screen counts 800 x 500 of Qt's pixels: too small for the window either way, which
+    # goes to its top-left corner at twice its size.
+    s.start(program.argv, env={"QT_SCALE_FACTOR": "2"})
+    expect_placed(s, (0, 0), scaled(WINDOW_SIZE, 2), "at scale 2 on a 1600 x 1000 screen")
+
+
+@case(screen=ROOMY_SCREEN, not_on_windows=SCREEN_SIZES)
+def moved_back_at_scale_2(s, program):
+    # 1200 x 750 of Qt's pixels take the window, though not where it was laid out: moved back to the bottom
+    # right corner.
+    inside = tuple(2 * (room // 2 - size) for room, size in zip(ROOMY_SCREEN, WINDOW_SIZE))
+    s.start(program.argv, env={"QT_SCALE_FACTOR": "2"})
+    expect_placed(s, inside, scaled(WINDOW_SIZE, 2), "at scale 2 on a 2400 x 1500 screen")
+    wait_painted(s, 2)
+
+
 @case(ends_program=True)
 def window_manager(s, program):
     background = start_framed(s, program)
@@ -184,14 +228,16 @@ SCALE_FACTORS = [
 ]
 
 
-@case(ends_program=True, not_on_windows=QT_SCALE)
+@case(ends_program=True, screen=HIGH_DPI_SCREEN, not_on_windows=QT_SCALE)
 def scale_factor_settings(s, program):
     for asked, k, warns in SCALE_FACTORS:
         s.start(program.argv, env={"QT_SCALE_FACTOR": asked})
         what = f"QT_SCALE_FACTOR={asked!r}"
-        if s.origin != scaled(WINDOW_POS, k) or s.size != scaled(WINDOW_SIZE, k):
+        # The screen has room for the window at scale 2; at 8 it is too small, and the window goes to its corner.
+        origin = scaled(WINDOW_POS, k) if k <= HIGH_DPI_SCALE else (0, 0)
+        if s.origin != origin or s.size != scaled(WINDOW_SIZE, k):
             raise TestFailure(f"{what}: window at {s.origin} size {s.size}, expected scale {k}: "
-                              f"{scaled(WINDOW_POS, k)} size {scaled(WINDOW_SIZE, k)}")
+                              f"{origin} size {scaled(WINDOW_SIZE, k)}")
         if k == 1:
             wait_painted(s)
         s.program.kill()

@@ -13,7 +13,7 @@ import time
 from cases import case
 from session import TestFailure, wait_until, write_ppm
 from window import (
-    BAND_BOTTOM, BAND_TOP, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_DRAWING,
+    BAND_BOTTOM, BAND_TOP, BLACK, BUTTON_DRAW, BUTTON_UPC, EDIT1, EDIT2, ENCODED_INITIAL_DIGITS, INITIAL_DRAWING,
     PIXELS_PER_MODULE, QUIET_ZONE, SAVE_DIALOG_TITLE, WHITE, clipboard, close_and_expect_exit, drawing, expect_band,
     open_menu, settled_screenshot, start, wait_for_band, wait_for_drawing, with_menu,
 )
@@ -65,13 +65,35 @@ def barcode_readback(s, program):
     expect_band(image.crop(0, 0, UPC_A_END, image.height), image.runs(BAND_TOP, 0, UPC_A_END), background, "barcode")
 
     # The drawing has no right quiet zone of its own: give it one, as on paper.
-    bars = image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
-    margin = 40
-    rows = [bars.row_bytes(y) + bytes(WHITE) * margin for y in range(bars.height)]
-    label = Image(UPC_A_END + margin, bars.height, b"".join(rows))
     path = os.path.join(s.artifacts, "barcode-label.ppm")
-    write_ppm(path, label)
+    write_ppm(path, labelled(image))
     barcode_read(path)
+
+
+def beside(image, colour, width):
+    """image with `width` columns of colour on each side."""
+    edge = bytes(colour) * width
+    return Image(image.width + 2 * width, image.height,
+                 b"".join(edge + image.row_bytes(y) + edge for y in range(image.height)))
+
+
+def labelled(screenshot):
+    """The band of bars as the screenshot shows it, followed by a quiet zone as wide as the one it starts with:
+    the picture the program makes of it."""
+    bars = screenshot.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
+    return Image(bars.width + QUIET_ZONE, bars.height,
+                 b"".join(bars.row_bytes(y) + bytes(WHITE) * QUIET_ZONE for y in range(bars.height)))
+
+
+def expect_read_between_black(path, what):
+    """The picture file at path still reads with black right beside it on both sides, as it does dropped into a
+    document between dark things: it brings its quiet zones with it."""
+    framed = os.path.splitext(path)[0] + "-between-black.ppm"
+    write_ppm(framed, beside(image_file(path), BLACK, 40))
+    try:
+        barcode_read(framed)
+    except TestFailure as failure:
+        raise TestFailure(f"{what} between black areas: {failure}") from None
 
 
 # -- the window's menu and the save dialog --------------------------------
@@ -139,7 +161,7 @@ def expect_picture(path, band, what):
 @case
 def picture_save(s, program):
     _, image = draw_upc_a(s, program)
-    band = image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM)
+    band = labelled(image)
     # Afresh: a file left by an earlier run would make the dialog ask before replacing it.
     folder = os.path.join(s.artifacts, "pictures")
     shutil.rmtree(folder, ignore_errors=True)
@@ -150,6 +172,7 @@ def picture_save(s, program):
     wait_until(lambda: os.path.exists(png), f"{png} to be written")
     expect_picture(png, band, "the saved PNG")
     barcode_read(png)
+    expect_read_between_black(png, "the saved PNG")
 
     svg = os.path.join(folder, "upc-a.svg")
     save_through_dialog(s, program, svg)
@@ -158,12 +181,14 @@ def picture_save(s, program):
     subprocess.run(["rsvg-convert", svg, "-o", rendered], check=True, timeout=20)
     expect_picture(rendered, band, "the saved SVG rendered by rsvg-convert")
     barcode_read(rendered)
+    expect_read_between_black(rendered, "the saved SVG")
 
     # No suffix typed: the dialog's first format adds its own.
     save_through_dialog(s, program, os.path.join(folder, "plain"))
     wait_until(lambda: os.path.exists(os.path.join(folder, "plain.png")), "plain.png to be written")
     expect_picture(os.path.join(folder, "plain.png"), band, "the picture saved without a suffix")
-    if sorted(os.listdir(folder)) != ["plain.png", "upc-a.png", "upc-a.svg", "upc-a.svg.png"]:
+    if sorted(os.listdir(folder)) != ["plain.png", "upc-a-between-black.ppm", "upc-a.png", "upc-a.svg",
+                                      "upc-a.svg-between-black.ppm", "upc-a.svg.png"]:
         raise TestFailure(f"the folder holds {sorted(os.listdir(folder))}")
 
 
@@ -184,10 +209,11 @@ def picture_copy(s, program):
     png = os.path.join(s.artifacts, "clipboard.png")
     with open(png, "wb") as f:
         f.write(clipboard(s, "image/png") or b"")
-    expect_picture(png, image.crop(0, BAND_TOP, UPC_A_END, BAND_BOTTOM), "the PNG on the clipboard")
+    expect_picture(png, labelled(image), "the PNG on the clipboard")
     barcode_read(png)
+    expect_read_between_black(png, "the PNG on the clipboard")
     svg = clipboard(s, "image/svg+xml") or b""
-    size = f'width="{UPC_A_END}px" height="{BAND_BOTTOM - BAND_TOP}px"'.encode()
+    size = f'width="{UPC_A_END + QUIET_ZONE}px" height="{BAND_BOTTOM - BAND_TOP}px"'.encode()
     if not svg.startswith(b"<?xml") or size not in svg:
         raise TestFailure(f"the SVG on the clipboard begins {svg[:200]!r}")
 

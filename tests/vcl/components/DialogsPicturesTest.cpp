@@ -33,6 +33,7 @@ TEST_F(TComponentsTest, TheSaveDialogIsAskedWithTheLayoutsFiltersAndKeepsTheAnsw
     EXPECT_EQ(asked.FilterIndex, 1u) << "FilterIndex counts from 1";
     EXPECT_EQ(asked.DefaultExt, "png");
     EXPECT_TRUE(asked.OverwritePrompt);
+    EXPECT_EQ(asked.InitialDir, "/home/user/Pictures");
     EXPECT_EQ(saver.FileName(), "");
 
     Platform().SaveDialogAnswer = Vcl::TSaveDialogResult{"/tmp/bars.svg", 0};
@@ -173,7 +174,7 @@ TEST_F(TComponentsTest, ASaveDialogAnsweredLaterStillSavesAndShowsAFailure)
         if (chosen)
             picture.SaveToFile(saver.FileName());
     };
-    const auto answer = [this](std::optional<Vcl::TSaveDialogResult> chosen) {
+    const auto answer = [](std::optional<Vcl::TSaveDialogResult> chosen) {
         ASSERT_TRUE(Platform().PendingSaveDialog);
         std::exchange(Platform().PendingSaveDialog, nullptr)(std::move(chosen));
     };

@@ -176,6 +176,7 @@ void TRecordingPlatform::Reset()
     LastSaveDialog.reset();
     WriteFailure.clear();
     Written.clear();
+    PicturesFolder = "/home/user/Pictures";
     Clipboard = nullptr;
     LastEncoded.reset();
     Resources.clear();
@@ -301,6 +302,8 @@ std::string TRecordingServices::EncodePng(const Vcl::TPixelImage& image)
     Platform_.LastEncoded = image;
     return "png " + std::to_string(image.Width) + "x" + std::to_string(image.Height);
 }
+
+std::string TRecordingServices::PicturesFolder() { return Platform_.PicturesFolder; }
 
 void TRecordingServices::WriteFileReplacing(const std::string& fileName, std::string_view data)
 {

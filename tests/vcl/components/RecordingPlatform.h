@@ -37,6 +37,7 @@ public:
     explicit TRecordingServices(TRecordingPlatform& platform) : Platform_(platform) {}
     std::string EncodePng(const Vcl::TPixelImage& image) override;
     void WriteFileReplacing(const std::string& fileName, std::string_view data) override;
+    std::string PicturesFolder() override;
 
 private:
     TRecordingPlatform& Platform_;
@@ -71,6 +72,8 @@ public:
     // What WriteFileReplacing answers, and what it was given.
     std::string WriteFailure;
     std::map<std::string, std::string> Written;
+    // Where the user keeps pictures, as the services answer.
+    std::string PicturesFolder = "/home/user/Pictures";
     const Vcl::TPicture* Clipboard = nullptr;
     std::optional<Vcl::TPixelImage> LastEncoded;
 

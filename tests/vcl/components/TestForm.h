@@ -100,6 +100,7 @@ inline constexpr const char* TestLayout = R"(object TestForm: TTestForm
     DefaultExt = 'png'
     Filter = 'PNG picture (*.png)|*.png|SVG picture|*.svg|Any|*.png;*.svg'
     FilterIndex = 2
+    InitialDir = '/home/user/Pictures'
     Options = [ofOverwritePrompt]
     Title = 'Save as'
   end

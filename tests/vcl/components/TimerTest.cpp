@@ -99,7 +99,7 @@ TEST_F(TComponentsTest, ItsOwnErrorHoldsTheTicksUntilALaterDismissal)
     Platform().HostOwnsLoop = true;
     Form->Ticker->SetEnabled(true);
     Form->OnTick = [] { throw std::runtime_error("tick failed"); };
-    const auto tick = [this] { Platform().Peer("Timer1").Timer->Tick(); };
+    const auto tick = [] { Platform().Peer("Timer1").Timer->Tick(); };
     tick();
     tick();
     tick();

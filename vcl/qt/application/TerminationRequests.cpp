@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <fcntl.h>
@@ -20,7 +21,8 @@ namespace {
 // A signal handler may do next to nothing: it writes one byte down a pipe
 // whose other end the message loop watches.
 volatile std::sig_atomic_t RequestPipe = -1;
-struct sigaction PreviousTermination {};
+constexpr int Requests[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction PreviousHandling[std::size(Requests)] {};
 
 extern "C" void OnTermination(int)
 {
@@ -50,13 +52,20 @@ TTerminationRequests::TTerminationRequests(std::function<void()> onRequest) : On
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    Installed_ = ::sigaction(SIGTERM, &action, &PreviousTermination) == 0;
+    static_assert(std::size(Requests) == std::size(decltype(Installed_){}));
+    for (std::size_t i = 0; i < std::size(Requests); ++i) {
+        struct sigaction current {};
+        if (::sigaction(Requests[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+            continue;
+        Installed_[i] = ::sigaction(Requests[i], &action, &PreviousHandling[i]) == 0;
+    }
 }
 
 TTerminationRequests::~TTerminationRequests()
 {
-    if (Installed_)
-        ::sigaction(SIGTERM, &PreviousTermination, nullptr);
+    for (std::size_t i = 0; i < std::size(Requests); ++i)
+        if (Installed_[i])
+            ::sigaction(Requests[i], &PreviousHandling[i], nullptr);
     RequestPipe = -1;
     Notifier_.reset();
     ::close(Pipe_[0]);

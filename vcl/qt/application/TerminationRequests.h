@@ -1,7 +1,9 @@
 #pragma once
-// SIGTERM, the polite request to end that a session sends at logout and that
-// is the one way to ask on a compositor nobody can click on, delivered as an
-// event of the message loop rather than ending the process where it stands.
+// The requests to end that come as signals, delivered as an event of the
+// message loop rather than ending the process where it stands: SIGTERM, the
+// polite request a session sends at logout and the one way to ask on a
+// compositor nobody can click on; SIGINT, Ctrl+C in the terminal the program
+// was started from; SIGHUP, that terminal closed.
 
 #include <functional>
 #include <memory>
@@ -10,8 +12,11 @@ class QSocketNotifier;
 
 namespace Vcl {
 
-// While one exists, SIGTERM runs onRequest from the message loop. One at a
-// time; the signal's previous handling comes back when it ends.
+// While one exists, each of those signals runs onRequest from the message
+// loop. A signal ignored when it is made stays ignored: started through nohup
+// (SIGHUP) or in the background of a script (SIGINT), the program was asked
+// to outlive them. One at a time; the signals' previous handling comes back
+// when it ends.
 class TTerminationRequests {
 public:
     explicit TTerminationRequests(std::function<void()> onRequest);
@@ -23,7 +28,7 @@ private:
     std::function<void()> OnRequest_;
     int Pipe_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> Notifier_;
-    bool Installed_ = false;
+    bool Installed_[3] = {};
 };
 
 } // namespace Vcl

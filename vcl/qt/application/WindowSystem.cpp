@@ -127,7 +127,9 @@ std::string QuotedName(const std::string& text)
 }
 
 // "tried wayland (its first complaint), xcb (...)": every platform Qt tried,
-// each with the first thing it said.
+// each with the first thing it said; one Qt tried without its display named
+// (xcb as Qt's default beside a Wayland socket, or after Wayland in a list)
+// says so, where Qt would name an empty display.
 std::string TriedPlatforms()
 {
     std::string tried;
@@ -139,7 +141,10 @@ std::string TriedPlatforms()
             continue;
         }
         const std::string text = message.Text.toStdString();
-        tried += (tried.empty() ? "tried " : ", ") + QuotedName(text) + " (" + (reason.empty() ? text : reason) + ")";
+        const std::string name = QuotedName(text);
+        if (const std::string_view unnamed = CannotStart(name); !unnamed.empty())
+            reason = unnamed;
+        tried += (tried.empty() ? "tried " : ", ") + name + " (" + (reason.empty() ? text : reason) + ")";
         reason.clear();
     }
     return tried;

@@ -49,6 +49,13 @@ QString Displayed(QStringView text)
 // Qt's qRound, which Qt's line edit places its caret and its scroll by.
 qreal RoundX(qreal x) { return std::floor(x + 0.5); }
 
+// How much longer the next stretch tried is than one that fell short: twice
+// as long where it showed some width, so that no more than twice what is
+// needed is laid out; eight times where it showed none at all (zero-width
+// marks), which says nothing of how much more is needed, and where doubling
+// to the cap would lay out twice the cap on the way.
+qsizetype Longer(qsizetype want, qreal widthShown) { return widthShown > 0 ? 2 * want : 8 * want; }
+
 // Layouts measure in 64ths of a pixel; an estimate is kept on the same grid
 // so that adding measured widths to it stays exact.
 qreal OnFixedGrid(qreal x) { return std::round(x * 64) / 64; }
@@ -166,7 +173,7 @@ const TEditWidget::TShown& TEditWidget::Shown() const
         return Shown_;
     const qreal width = 2 * (TextRect().width() + LeadWidth()) + LeadWidth();
     const qsizetype available = Text().size() - ViewStart_;
-    for (qsizetype want = CharactersForWidth(width);; want *= 2) {
+    for (qsizetype want = CharactersForWidth(width);;) {
         qsizetype length = std::min(available, std::min(want, MostShownCharacters));
         length = AlignToCharacter(Text(), ViewStart_ + length) - ViewStart_;
         if (length == 0 && available > 0)
@@ -174,9 +181,10 @@ const TEditWidget::TShown& TEditWidget::Shown() const
         Shown_.Start = ViewStart_;
         Shown_.Length = length;
         Shown_.Layout = LayOut(ViewStart_, length, true);
-        if (length >= available || length >= MostShownCharacters ||
-            Shown_.Layout->lineAt(0).naturalTextWidth() > width)
+        const qreal shownWidth = Shown_.Layout->lineAt(0).naturalTextWidth();
+        if (length >= available || length >= MostShownCharacters || shownWidth > width)
             break;
+        want = Longer(want, shownWidth);
     }
     ShownValid_ = true;
     return Shown_;
@@ -204,22 +212,24 @@ TEditWidget::TPlaced TEditWidget::PlacedAround(qreal x) const
     const QString& text = Text();
     if (x >= ViewStartX_) {
         const qsizetype available = text.size() - ViewStart_;
-        for (qsizetype want = CharactersForWidth(x - ViewStartX_ + LeadWidth());; want *= 2) {
+        for (qsizetype want = CharactersForWidth(x - ViewStartX_ + LeadWidth());;) {
             const qsizetype length =
                 AlignToCharacter(text, ViewStart_ + std::min({available, want, MostMeasuredCharacters})) - ViewStart_;
             std::unique_ptr<QTextLayout> layout = LayOut(ViewStart_, length, true);
-            if (length >= available || want >= MostMeasuredCharacters ||
-                layout->lineAt(0).naturalTextWidth() > x - ViewStartX_)
+            const qreal width = layout->lineAt(0).naturalTextWidth();
+            if (length >= available || want >= MostMeasuredCharacters || width > x - ViewStartX_)
                 return {ViewStart_, ViewStartX_, std::move(layout)};
+            want = Longer(want, width);
         }
     }
-    for (qsizetype want = CharactersForWidth(ViewStartX_ - x + LeadWidth());; want *= 2) {
+    for (qsizetype want = CharactersForWidth(ViewStartX_ - x + LeadWidth());;) {
         const qsizetype start = ClusterStart(std::max<qsizetype>(0, ViewStart_ - std::min(want, MostMeasuredCharacters)));
         const qsizetype length = ViewStart_ - start;
         std::unique_ptr<QTextLayout> layout = LayOut(start, length, true);
         const qreal width = layout->lineAt(0).cursorToX(LayoutIndex(start, length, ViewStart_, false));
         if (start == 0 || want >= MostMeasuredCharacters || width >= ViewStartX_ - x)
             return {start, ViewStartX_ - width, std::move(layout)};
+        want = Longer(want, width);
     }
 }
 

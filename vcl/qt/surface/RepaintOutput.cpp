@@ -21,9 +21,10 @@ void TRepaintOutput::CheckHeldBack() const
     VCL_ASSERT(!RepaintPending_ || Window_.isWindow(), "only a top-level window is left a repaint pending");
 }
 
-void TRepaintOutput::Filled(const TRect& rect, std::uint32_t)
+void TRepaintOutput::Filled(const TFill&, const TRect& shown)
 {
-    Repaint(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+    if (!shown.IsEmpty())
+        Repaint(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
 }
 
 // Only a top-level window gets the UpdateRequest of its own repaints; any

@@ -9,6 +9,7 @@
 // before the window acts on them.
 
 #include "vcl/core/Graphics.h"
+#include "vcl/core/ScrollStep.h"
 
 #include <cstdint>
 
@@ -27,9 +28,11 @@ public:
     // over to Qt's repaints.
     virtual bool Retired() const = 0;
 
-    // `rect` (canvas pixels, inside the client area) was just filled with
-    // `pixel` in the surface's image.
-    virtual void Filled(const TRect& rect, std::uint32_t pixel) = 0;
+    // The canvas drew `drawn` (canvas pixels, as drawn: it may reach beyond
+    // the client area or lie wholly outside it) and the surface's image holds
+    // its pixels where it is `shown`, the part inside the client area (empty
+    // where there is none).
+    virtual void Filled(const TFill& drawn, const TRect& shown) = 0;
     // The window painted `area` (canvas pixels) from the image: Qt's copy of
     // the window has it now.
     virtual void Painted(const QRegion& area) = 0;

@@ -4,7 +4,6 @@
 #include "vcl/core/SysUtils.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/surface/RepaintOutput.h"
-#include "vcl/qt/x11/X11Output.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,15 +20,15 @@
 
 namespace Vcl {
 
-TWindowSurface::TWindowSurface(QWidget& window) : Window_(window)
+TWindowSurface::TWindowSurface(QWidget& window, const TMakeOutput& makeOutput) : Window_(window)
 {
     Window_.installEventFilter(this);
     // Paint() covers every pixel it is given, the background included, so the
     // window need not fill what is about to be copied over.
     Window_.setAttribute(Qt::WA_OpaquePaintEvent);
-    if (TX11Output::RunsHere())
-        Output_ = std::make_unique<TX11Output>(*this);
-    else
+    if (makeOutput)
+        Output_ = makeOutput(*this);
+    if (!Output_)
         Output_ = std::make_unique<TRepaintOutput>(*this);
 }
 
@@ -121,6 +120,18 @@ void TWindowSurface::WatchNative()
 
 std::uint32_t* TWindowSurface::Pixels() { return reinterpret_cast<std::uint32_t*>(Image_.bits()); }
 
+void TWindowSurface::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(reinterpret_cast<std::uint32_t*>(Image_.bits()), Stride());
+}
+
+const QImage& TWindowSurface::Image() const
+{
+    WritePending();
+    return Image_;
+}
+
 // QImage rows of 32-bit pixels are whole pixels long.
 std::ptrdiff_t TWindowSurface::Stride() const
 {
@@ -142,6 +153,7 @@ void TWindowSurface::CheckImage() const
 void TWindowSurface::ClearOutside(const QSize& client)
 {
     CheckImage();
+    WritePending();
     const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
     for (const QRect& part : gone)
         FillScaled(Pixels(), Stride(), ImageScale_, {part.left(), part.top(), part.right() + 1, part.bottom() + 1}, 0);
@@ -167,6 +179,7 @@ void TWindowSurface::Reserve(const TRect& rect)
                         std::to_string(size.height()) + " pixels");
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
+    WritePending();
     if (!Image_.isNull()) {
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -193,16 +206,42 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
                    rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
     Reserve(rect);
-    const std::uint32_t pixel = PixelOf(color);
-    FillScaled(Pixels(), Stride(), ImageScale_, rect, pixel);
-    Drawn_ += QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-    CheckImage();
     WatchNative();
-    Output().Filled(rect, pixel);
+    Fill(Output(), {rect, PixelOf(color)}, rect);
+}
+
+void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
+{
+    const int width = Width(), height = Height();
+    if (const TRect shown = ClipTo(rect, width, height); !shown.IsEmpty())
+        Reserve(shown);
+    WatchNative();
+    TSurfaceOutput& output = Output();
+    // Outline and inside mostly share one colour: ask the palette once each.
+    const std::uint32_t penPixel = PixelOf(pen);
+    const std::uint32_t brushPixel = pen == brush ? penPixel : PixelOf(brush);
+    ForEachRectangleFill(rect, pen, brush, [&](const TSolidFill& fill) {
+        Fill(output, {fill.Rect, fill.Color == pen ? penPixel : brushPixel}, ClipTo(fill.Rect, width, height));
+    });
+}
+
+// The image holds `shown` already (Reserve).
+void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown)
+{
+    if (!shown.IsEmpty()) {
+        const int scale = ImageScale_;
+        const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
+        if (Pending_.Hold(device, drawn.Pixel))
+            WritePending();
+        Drawn_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
+        CheckImage();
+    }
+    output.Filled(drawn, shown);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
+    WritePending();
     Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
     for (const QRect& part : area - Drawn_)

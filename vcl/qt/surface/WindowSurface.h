@@ -7,17 +7,18 @@
 // the X server itself (TX11Output). Nothing is erased before a draw, and a
 // resize keeps what was drawn wherever the window still covers it.
 //
-// The output is picked once, as the surface is made: the X11 one where Qt
-// shows windows through an X server, since its canvas window has to lie
-// beneath the controls before the form is first shown; Qt's repaints
-// elsewhere. Should the X11 output retire (the server's pixels are not laid
-// out as the image's, which it learns once the native window exists), the
-// surface goes over to Qt's repaints for good.
+// The output is picked once, as the surface is made, by whoever makes it (the
+// form: the X11 one where Qt shows windows through an X server, since its
+// canvas window has to lie beneath the controls before the form is first
+// shown); Qt's repaints when it picks none. Should that output retire (the
+// server's pixels are not laid out as the image's, which it learns once the
+// native window exists), the surface goes over to Qt's repaints for good.
 //
 // What the window no longer covers when it shrinks is forgotten, as the
 // original platform repainted it with the background once uncovered.
 
 #include "vcl/core/Graphics.h"
+#include "vcl/core/ScrollStep.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -41,7 +43,10 @@ class TSurfaceOutput;
 // events.
 class TWindowSurface : public QObject, public TPaintDevice {
 public:
-    explicit TWindowSurface(QWidget& window);
+    // Makes the output the surface starts with; null for Qt's repaints.
+    using TMakeOutput = std::function<std::unique_ptr<TSurfaceOutput>(TWindowSurface& surface)>;
+
+    TWindowSurface(QWidget& window, const TMakeOutput& makeOutput);
     ~TWindowSurface() override;
     TWindowSurface(const TWindowSurface&) = delete;
     TWindowSurface& operator=(const TWindowSurface&) = delete;
@@ -50,12 +55,17 @@ public:
     int Width() const override;
     int Height() const override;
     void FillRect(const TRect& rect, TColor color) override;
+    // Hands the output every fill as drawn, before it is cut to the client
+    // area, so that it can tell a scroll step wherever the drawing stands.
+    void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
 
     // Device pixels per canvas pixel, a whole number: the image's once there
     // is one, otherwise the screen's.
     int Scale() const;
     // Null until the first draw; transparent wherever nothing was drawn.
-    const QImage& Image() const { return Image_; }
+    // The fills of a batch are held back and written in bands of rows the
+    // first time the image is read after them.
+    const QImage& Image() const;
     // Every canvas pixel drawn on so far.
     const QRegion& Drawn() const { return Drawn_; }
     // Paints a part of the client area (canvas pixels): the drawn pixels as
@@ -77,6 +87,8 @@ private:
     TSurfaceOutput& Output();
     int WindowScale() const;
     void Reserve(const TRect& rect);
+    void Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown);
+    void WritePending() const;
     std::uint32_t PixelOf(TColor color) const;
     std::uint32_t* Pixels();
     std::ptrdiff_t Stride() const;
@@ -85,7 +97,8 @@ private:
     void CheckImage() const;
 
     QWidget& Window_;
-    QImage Image_;
+    mutable QImage Image_;
+    mutable TPendingFills Pending_;   // device pixels of Image_
     int ImageScale_ = 0;
     QSize ImageArea_;   // canvas pixels the image covers
     int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed

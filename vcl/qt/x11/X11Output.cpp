@@ -70,14 +70,20 @@ void TX11Output::Retire()
     Window_.update();
 }
 
-void TX11Output::Filled(const TRect& rect, std::uint32_t pixel)
+void TX11Output::Filled(const TFill& drawn, const TRect& shown)
 {
     if (Presents()) {
-        Batch_.push_back({rect, pixel});
-        BatchArea_ += QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+        // A batch of more fills than any step is worth comparing goes
+        // straight onto the window.
+        if (Batch_.size() < MostBatchFills)
+            Batch_.push_back(drawn);
+        else
+            BatchTooLong_ = true;
+        if (!shown.IsEmpty())
+            BatchArea_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
         return;
     }
-    QtPaints_.Filled(rect, pixel);
+    QtPaints_.Filled(drawn, shown);
 }
 
 // What the server lost of the canvas (canvas pixels) is shown again: the
@@ -98,18 +104,15 @@ void TX11Output::ShowOnCanvas(const QRegion& area)
 // repainted then too.
 void TX11Output::PresentBatch()
 {
-    VCL_ASSERT(Batch_.empty() == BatchArea_.isEmpty(), "the batch's area is that of its fills");
     if (Batch_.empty() || !Presenter_ || !Canvas_)
         return;
     const QRegion covered = Canvas_->Controls();
     const QRegion underControls = BatchArea_ & covered;
     if (Surface_.WindowExposed()) {
-        const QImage& image = Surface_.Image();
-        const int scale = Surface_.Scale();
         // Without a pixmap as large as the batch, its pixels go straight on.
-        if (!Presenter_->Present(image, scale, Batch_, BatchArea_, covered)) {
+        if (BatchTooLong_ || !Presenter_->Present(Surface_.Scale(), Batch_, BatchArea_, covered)) {
             Presenter_->DropLastBatch();
-            Presenter_->Show(image, scale, BatchArea_ - covered, QRegion(), 0);
+            Presenter_->Show(Surface_.Image(), Surface_.Scale(), BatchArea_ - covered, QRegion(), 0);
         }
         if (!underControls.isEmpty())
             Window_.update(underControls);
@@ -119,6 +122,7 @@ void TX11Output::PresentBatch()
     }
     Batch_.clear();
     BatchArea_ = QRegion();
+    BatchTooLong_ = false;
 }
 
 // A window shown anew or resized is repainted whole from the image, and the
@@ -127,6 +131,7 @@ void TX11Output::DropBatch()
 {
     Batch_.clear();
     BatchArea_ = QRegion();
+    BatchTooLong_ = false;
     if (Presenter_)
         Presenter_->DropLastBatch();
 }

@@ -46,7 +46,7 @@ public:
 
     bool PresentsItself() const override;
     bool Retired() const override { return Retired_; }
-    void Filled(const TRect& rect, std::uint32_t pixel) override;
+    void Filled(const TFill& drawn, const TRect& shown) override;
     void Painted(const QRegion& area) override;
     void RepaintDue() override;
     void ShownOrHidden() override;
@@ -69,9 +69,12 @@ private:
     bool PresenterAsked_ = false;   // made at most once per native window
     bool ShownOnReturn_ = false;    // connected to the event loop's turns
     bool Retired_ = false;
-    // The fills of the batch under way and the area they make, until shown.
+    // The fills of the batch under way as drawn and the area they cover of the
+    // window, until shown.
+    static constexpr std::size_t MostBatchFills = 4096;
     std::vector<TFill> Batch_;
     QRegion BatchArea_;
+    bool BatchTooLong_ = false;   // fills beyond MostBatchFills were not kept
     // Under the controls: shown by the presenter while the window was not
     // exposed, so dirty in Qt's copy of the window.
     QRegion Dirty_;

@@ -48,6 +48,8 @@ namespace {
 constexpr int MostX11Extent = std::numeric_limits<std::int16_t>::max();
 // The band at scale 1 goes in one request.
 constexpr std::size_t MostStagingBytes = 512 * 1024;
+// Rectangles of one fill request, well inside any server's request length.
+constexpr std::size_t MostRectsARequest = 4096;
 
 template <class T>
 struct TFreeReply {
@@ -100,13 +102,37 @@ QString UnlikeImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, st
     return {};
 }
 
-// For debug builds' checks only.
-[[maybe_unused]] QRegion AreaOf(const std::vector<TFill>& fills)
+// For debug builds' checks only: what `fills` cover of `within`.
+[[maybe_unused]] QRegion AreaOf(const std::vector<TFill>& fills, const QRect& within)
 {
     QRegion area;
     for (const TFill& fill : fills)
-        area += QRect(fill.Rect.Left, fill.Rect.Top, fill.Rect.Width(), fill.Rect.Height());
+        area += QRect(QPoint(fill.Rect.Left, fill.Rect.Top), QPoint(fill.Rect.Right - 1, fill.Rect.Bottom - 1)) &
+                within;
     return area;
+}
+
+// `fill` cut to `within`, empty where nothing of it is left; any coordinates.
+QRect Within(const TFill& fill, const QRect& within)
+{
+    const int left = std::max(fill.Rect.Left, within.left());
+    const int top = std::max(fill.Rect.Top, within.top());
+    const int right = std::min(fill.Rect.Right, within.right() + 1);
+    const int bottom = std::min(fill.Rect.Bottom, within.bottom() + 1);
+    return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+// How far beyond the window, each way, a batch is drawn into the pixmap: as
+// far as the window is wide and high, so that a step brings into the window
+// what the pixmap holds already, for as many steps as the window is wide.
+QRect Reach(const QRect& client)
+{
+    const auto clamp = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, -MostX11Extent, MostX11Extent));
+    };
+    const std::int64_t w = client.width(), h = client.height();
+    return QRect(QPoint(clamp(client.left() - w), clamp(client.top() - h)),
+                 QPoint(clamp(client.right() + w), clamp(client.bottom() + h)));
 }
 
 std::int16_t Coordinate(int value) { return static_cast<std::int16_t>(value); }
@@ -199,34 +225,72 @@ std::uintptr_t TX11Presenter::Window() const { return X11_->Window; }
 
 void TX11Presenter::DropLastBatch() { LastFills_.clear(); }
 
-void TX11Presenter::PutIntoFrame(const QImage& image, int scale, const QRect& bounds)
+// Makes the pixmap at least `device` in size, keeping what it holds when it
+// is large enough. False when the server cannot make one.
+bool TX11Presenter::ReserveFrame(const QSize& device)
 {
     xcb_connection_t* c = X11_->Connection;
-    const QRect device(bounds.topLeft() * scale, bounds.size() * scale);
-    if (!X11_->Frame || device.width() > FrameSize_.width() || device.height() > FrameSize_.height()) {
-        // Only as large as the largest batch so far: the server holds it for
-        // as long as the window lives, at every scale factor.
-        const QSize size = FrameSize_.expandedTo(device.size()).boundedTo(QSize(MostX11Extent, MostX11Extent));
-        if (X11_->Frame)
-            xcb_free_pixmap(c, X11_->Frame);
-        X11_->Frame = xcb_generate_id(c);
-        // A window-sized pixmap may not fit the server's memory: ask, once per size.
-        const TReply<xcb_generic_error_t> error(xcb_request_check(
-            c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
-                                         Extent(size.height()))));
-        if (error) {
-            qCDebug(X11SurfaceLog, "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
-                                   "straight onto the window", size.width(), size.height(), error->error_code);
-            X11_->Frame = 0;
-            FrameSize_ = QSize();
-            return;
-        }
-        FrameSize_ = size;
+    if (X11_->Frame && device.width() <= FrameSize_.width() && device.height() <= FrameSize_.height())
+        return true;
+    // Only as large as the largest batch so far: the server holds it for as
+    // long as the window lives, at every scale factor.
+    const QSize size = FrameSize_.expandedTo(device).boundedTo(QSize(MostX11Extent, MostX11Extent));
+    if (X11_->Frame)
+        xcb_free_pixmap(c, X11_->Frame);
+    X11_->Frame = xcb_generate_id(c);
+    // A window-sized pixmap may not fit the server's memory: ask, once per size.
+    const TReply<xcb_generic_error_t> error(xcb_request_check(
+        c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
+                                     Extent(size.height()))));
+    if (error) {
+        qCDebug(X11SurfaceLog, "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
+                               "straight onto the window", size.width(), size.height(), error->error_code);
+        X11_->Frame = 0;
+        FrameSize_ = QSize();
+        return false;
     }
-    FrameOrigin_ = bounds.topLeft();
-    FrameScale_ = scale;
+    FrameSize_ = size;
+    return true;
+}
 
-    PutRows(X11_->Frame, image, device, QPoint(0, 0));
+// The batch's fills drawn by the server into the pixmap, as far as `reach`
+// (canvas pixels) goes, in the order drawn and one request for each run of
+// one colour: the pixels the surface's image has where the batch lies, and
+// beyond the window's edges what steps of the same drawing will bring into
+// it. Nothing of the image passes through the program.
+bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& reach)
+{
+    QRect covered;
+    for (const TFill& fill : fills)
+        covered |= Within(fill, reach);
+    if (!ReserveFrame(covered.size() * scale))
+        return false;
+    xcb_connection_t* c = X11_->Connection;
+    std::vector<xcb_rectangle_t> rects;
+    std::uint32_t pixel = 0;
+    const auto send = [&] {
+        if (rects.empty())
+            return;
+        xcb_change_gc(c, X11_->Gc, XCB_GC_FOREGROUND, &pixel);
+        xcb_poly_fill_rectangle(c, X11_->Frame, X11_->Gc, static_cast<std::uint32_t>(rects.size()), rects.data());
+        rects.clear();
+    };
+    for (const TFill& fill : fills) {
+        const QRect part = Within(fill, covered);
+        if (part.isEmpty())
+            continue;
+        if (fill.Pixel != pixel || rects.size() == MostRectsARequest)
+            send();
+        pixel = fill.Pixel;
+        const QPoint at = (part.topLeft() - covered.topLeft()) * scale;
+        rects.push_back({Coordinate(at.x()), Coordinate(at.y()), Extent(part.width() * scale),
+                         Extent(part.height() * scale)});
+    }
+    send();
+    FrameOrigin_ = covered.topLeft();
+    FrameCovers_ = covered.size();
+    FrameScale_ = scale;
+    return true;
 }
 
 // Puts the image's `device` rectangle at `at` in `drawable`, in as few
@@ -290,17 +354,21 @@ void TX11Presenter::Show(const QImage& image, int scale, const QRegion& drawn, c
     xcb_flush(c);
 }
 
-bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
-                            const QRegion& covered)
+bool TX11Presenter::Present(int scale, const std::vector<TFill>& fills, const QRegion& area, const QRegion& covered)
 {
-    VCL_ASSERT(area == AreaOf(fills), "a batch's area is the union of its fills");
     VCL_ASSERT(LastFills_.empty() || (X11_->Frame && FrameScale_ > 0), "the last batch is in the pixmap");
     const QRect bounds = area.boundingRect();
+    const QRect client(0, 0, Window_.width(), Window_.height());
+    VCL_ASSERT(area == AreaOf(fills, client), "a batch's area is what its fills cover of the window");
     if (bounds.isEmpty())
         return true;
-    const TRect client{0, 0, Window_.width(), Window_.height()};
-    const std::optional<TScrollStep> step =
-        scale == FrameScale_ && X11_->Frame ? FindScrollStep(LastFills_, fills, client) : std::nullopt;
+    std::optional<TScrollStep> step =
+        scale == FrameScale_ && X11_->Frame ? FindScrollStep(LastFills_, fills) : std::nullopt;
+    // The step's pixels are all in the pixmap while the window's share of the
+    // drawing stays inside what was drawn there.
+    if (step && (std::abs(step->Dx) > MostX11Extent || std::abs(step->Dy) > MostX11Extent ||
+                 !QRect(FrameOrigin_ + QPoint(step->Dx, step->Dy), FrameCovers_).contains(bounds)))
+        step.reset();
     if (step) {
         FrameOrigin_ += QPoint(step->Dx, step->Dy);
     } else {
@@ -311,8 +379,11 @@ bool TX11Presenter::Present(const QImage& image, int scale, const std::vector<TF
                     (bounds.bottom() + 1) * scale);
             return false;
         }
-        PutIntoFrame(image, scale, bounds);
-        if (!X11_->Frame)
+        // The pixmap reaches beyond the window only as far as X can address it.
+        QRect reach = Reach(client);
+        if (reach.width() * scale > MostX11Extent || reach.height() * scale > MostX11Extent)
+            reach = client;
+        if (!RenderFrame(fills, scale, reach))
             return false;
     }
     CopyToWindow(area - covered, scale);
@@ -340,10 +411,7 @@ TX11Presenter::~TX11Presenter() = default;
 std::uintptr_t TX11Presenter::Window() const { return 0; }
 void TX11Presenter::DropLastBatch() {}
 void TX11Presenter::Show(const QImage&, int, const QRegion&, const QRegion&, std::uint32_t) {}
-bool TX11Presenter::Present(const QImage&, int, const std::vector<TFill>&, const QRegion&, const QRegion&)
-{
-    return false;
-}
+bool TX11Presenter::Present(int, const std::vector<TFill>&, const QRegion&, const QRegion&) { return false; }
 
 #endif
 

@@ -3,12 +3,14 @@
 // drawing on a window worked on the original platform: straight onto the
 // window, beneath its controls, with no repaint in between.
 //
-// Each batch of fills lands in a pixmap on the server, and from there it is
-// copied onto the window. When a batch is the last one moved (a scroll step
-// draws the same rectangles one pixel further left; FindScrollStep tells),
-// the pixels it needs are in that pixmap already, so only the copy is sent: no
-// pixel passes through the program. Otherwise the batch's pixels are put into
-// the pixmap first.
+// Each batch of fills is drawn by the server into a pixmap, from the fills
+// themselves (solid rectangles) and beyond the window's edges as far as the
+// window is wide and high, and from there it is copied onto the window. When a
+// batch is the last one moved (a scroll step draws the same rectangles one
+// pixel further left; FindScrollStep tells, from the fills as drawn, before
+// they were cut to the window), the pixels it needs are in that pixmap already,
+// even those it brings in across an edge, so only the copy is sent. No pixel
+// of a batch passes through the program.
 //
 // Why it declines a window or a batch, it says on the logging category
 // "upcbars.surface.x11", quiet unless asked for
@@ -45,12 +47,11 @@ public:
     std::uintptr_t Window() const;
 
     // Shows one batch on the window, except where `covered` (the controls)
-    // lies: `fills` in the order drawn, which together make `area`, of an
-    // image at `scale` device pixels per canvas pixel. False when it cannot
-    // go through the pixmap (too large for the server, or for X's 16-bit
-    // coordinates), so that it has to be shown another way.
-    bool Present(const QImage& image, int scale, const std::vector<TFill>& fills, const QRegion& area,
-                 const QRegion& covered);
+    // lies: `fills` in the order drawn, not cut to the window, which cover
+    // `area` of it, at `scale` device pixels per canvas pixel. False when it
+    // cannot go through the pixmap (too large for the server, or for X's
+    // 16-bit coordinates), so that it has to be shown another way.
+    bool Present(int scale, const std::vector<TFill>& fills, const QRegion& area, const QRegion& covered);
     // Shows a part of the window again, canvas pixels at `scale`: `drawn`
     // from the image, `background` in that pixel value. The last batch stays
     // where the next may find it.
@@ -65,17 +66,19 @@ public:
 
 private:
     TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
-    void PutIntoFrame(const QImage& image, int scale, const QRect& bounds);
+    bool ReserveFrame(const QSize& device);
+    bool RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& reach);
     void PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at);
     void CopyToWindow(const QRegion& area, int scale);
 
     std::unique_ptr<TConnection> X11_;
     QWidget& Window_;
-    // The last batch shown, and the canvas point whose pixels sit at the
-    // pixmap's top-left corner.
+    // The last batch shown, the canvas point whose pixels sit at the
+    // pixmap's top-left corner and how much of the drawing it holds from there.
     std::vector<TFill> LastFills_;   // empty when the pixmap holds none the next may find
     QPoint FrameOrigin_;
-    QSize FrameSize_;   // device pixels
+    QSize FrameCovers_;   // canvas pixels
+    QSize FrameSize_;     // device pixels
     int FrameScale_ = 0;
     std::vector<std::uint32_t> Staging_;
 };

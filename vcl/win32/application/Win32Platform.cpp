@@ -6,7 +6,7 @@
 #include "vcl/components/Platform.h"
 #include "vcl/win32/clipboard/Clipboard.h"
 #include "vcl/win32/system/Dpi.h"
-#include "vcl/win32/application/EventLoop.h"
+#include "vcl/win32/application/MessagePump.h"
 #include "vcl/win32/files/FileReplacing.h"
 #include "vcl/win32/window/Peers.h"
 #include "vcl/win32/files/PngEncoder.h"
@@ -14,19 +14,24 @@
 #include "vcl/win32/dialogs/SaveDialog.h"
 #include "vcl/win32/system/SystemColors.h"
 #include "vcl/win32/system/WideText.h"
+#include "vcl/win32/ticks/TimerPeer.h"
 #include "vcl/win32/window/WindowPeer.h"
 
 #include <commctrl.h>
 #include <objbase.h>
+
+#include <memory>
 
 namespace Vcl {
 
 namespace {
 
 // PNG through the imaging component, files and their status through the
-// wide-character calls that reach every name.
+// wide-character calls that reach every name, the pictures folder the
+// shell's known folder.
 class TWin32Services final : public TSystemServices {
 public:
+    std::string PicturesFolder() override { return UserPicturesFolder(); }
     std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
     void WriteFileReplacing(const std::string& fileName, std::string_view data) override
     {
@@ -55,9 +60,10 @@ public:
         // annotations are COM objects of this, the one thread.
         ComInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
         try {
-            TWindowHolder::ParkingWindow();
+            if (!Pump_)
+                Pump_ = std::make_unique<TMessagePump>();
         } catch (const Exception& exception) {
-            throw EDisplayError(exception.Message());
+            NoWindow(exception.Message());
         }
         Connected_ = true;
     }
@@ -73,13 +79,19 @@ public:
     std::string ProgramName() const override { return ModuleBaseName(); }
     std::string ReadResource(std::string_view name) override { return ReadRcData(name); }
 
-    std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override { return CreateFormPeer(client); }
+    std::unique_ptr<TFormPeer> CreateForm(TControlClient& client) override
+    {
+        return CreateFormPeer(client, Pump().Ticks());
+    }
     std::unique_ptr<TButtonPeer> CreateButton(TControlClient& control, TButtonClient& button) override
     {
         return CreateButtonPeer(control, button);
     }
     std::unique_ptr<TEditPeer> CreateEdit(TControlClient& client) override { return CreateEditPeer(client); }
-    std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) override { return CreateTimerPeer(client); }
+    std::unique_ptr<TTimerPeer> CreateTimer(TTimerClient& client) override
+    {
+        return CreateTimerPeer(client, Pump().Ticks());
+    }
     std::unique_ptr<TPopupMenuPeer> CreatePopupMenu(TPopupMenuClient& client) override
     {
         return CreatePopupMenuPeer(client);
@@ -88,7 +100,7 @@ public:
     void Run(TFormPeer& mainForm, std::function<void()> ended) override
     {
         mainForm.Show();
-        RunMessageLoop([&mainForm] { return IsClosedForm(mainForm); });
+        Pump().Run([&mainForm] { return IsClosedForm(mainForm); });
         ended();
     }
 
@@ -108,22 +120,48 @@ public:
         done(ExecuteSystemSaveDialog(request));
     }
 
-    void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture); }
+    void SetClipboard(const TPicture& picture) override { PutOnClipboard(picture, Pump().Window()); }
     TColor ColorToRGB(TColor color) const override { return ColorToRgb(color); }
     TSystemServices& Services() override { return Services_; }
 
+    // Kept from the first connection on, for as long as the program runs:
+    // timers and forms made outside the application's lifetime hold on to
+    // its schedule.
+    TMessagePump& Pump()
+    {
+        if (!Pump_)
+            Connect();
+        return *Pump_;
+    }
+
 private:
+    // A program of the GUI subsystem has no standard error anybody sees, so
+    // the reason goes into the system's message box too: a box of the
+    // system's own class, which may still be made where the program's
+    // windows cannot, and else fails quietly.
+    [[noreturn]] void NoWindow(const std::string& reason)
+    {
+        MessageBoxW(nullptr, WideText(reason).c_str(), WideText(ProgramName()).c_str(),
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        throw EDisplayError(reason);
+    }
+
+    std::unique_ptr<TMessagePump> Pump_;
     TWin32Services Services_;
     bool Connected_ = false;
     bool ComInitialized_ = false;
 };
 
-} // namespace
-
-TPlatform& Platform()
+TWin32Platform& Win32Platform()
 {
     static TWin32Platform* const platform = new TWin32Platform;
     return *platform;
 }
+
+} // namespace
+
+TPlatform& Platform() { return Win32Platform(); }
+
+TMessagePump& MessagePump() { return Win32Platform().Pump(); }
 
 } // namespace Vcl

@@ -3,7 +3,6 @@
 #include "vcl/components/Pictures.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/system/WideText.h"
-#include "vcl/win32/window/WindowPeer.h"
 
 #include <cstring>
 #include <limits>
@@ -18,14 +17,12 @@ constexpr double ScreenPixelsPerMetre = 96 / 0.0254;
 constexpr int OpenAttempts = 20;
 constexpr DWORD OpenPause = 10;   // milliseconds
 
-// Opened for a window of the program's: with none, the clipboard would take
-// no data.
 class TOpenClipboard {
 public:
-    TOpenClipboard()
+    explicit TOpenClipboard(HWND owner)
     {
         for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
-            if (OpenClipboard(TWindowHolder::ParkingWindow())) {
+            if (OpenClipboard(owner)) {
                 Open_ = true;
                 return;
             }
@@ -95,11 +92,11 @@ std::string DibOf(const TPixelImage& image)
     return dib;
 }
 
-void PutOnClipboard(const TPicture& picture)
+void PutOnClipboard(const TPicture& picture, HWND owner)
 {
     // Worked out before the clipboard is opened: nobody waits on it meanwhile.
     const std::string dib = DibOf(picture.Bitmap());
-    const TOpenClipboard open;
+    const TOpenClipboard open(owner);
     if (!EmptyClipboard())
         throw Exception("the clipboard cannot be emptied: " + SystemErrorText(GetLastError()));
     Offer(PngClipboardFormat(), picture.Png());

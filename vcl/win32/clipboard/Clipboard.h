@@ -17,8 +17,9 @@ UINT PngClipboardFormat();
 UINT SvgClipboardFormat();
 
 // Throws Exception when the clipboard cannot be had (another program holds
-// it) or takes nothing.
-void PutOnClipboard(const TPicture& picture);
+// it) or takes nothing. `owner`, a window of the program's, owns the data
+// from then on: with none, the clipboard would take no data.
+void PutOnClipboard(const TPicture& picture, HWND owner);
 
 // The bitmap as CF_DIB holds it: a BITMAPINFOHEADER and 24-bit rows from
 // the bottom up, each padded to four bytes, at the picture's resolution.

@@ -6,6 +6,9 @@
 #include "vcl/win32/system/WideText.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -53,6 +56,7 @@ TSaveFileRequest SaveFileRequest(const TSaveDialogRequest& request)
     result.DefaultExt = WideText(suffix.empty() ? request.DefaultExt : suffix);
     result.Title = WideText(request.Title);
     result.FileName = WideText(request.FileName);
+    result.InitialDir = WideText(request.InitialDir);
     result.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING |
                    (request.OverwritePrompt ? OFN_OVERWRITEPROMPT : 0);
     return result;
@@ -100,6 +104,7 @@ std::optional<TSaveDialogResult> ExecuteSystemSaveDialog(const TSaveDialogReques
     dialog.nFilterIndex = asked.FilterIndex;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = asked.InitialDir.empty() ? nullptr : asked.InitialDir.c_str();
     dialog.lpstrTitle = asked.Title.empty() ? nullptr : asked.Title.c_str();
     dialog.lpstrDefExt = asked.DefaultExt.empty() ? nullptr : asked.DefaultExt.c_str();
     dialog.Flags = asked.Flags;
@@ -120,6 +125,61 @@ std::optional<TSaveDialogResult> ExecuteSystemSaveDialog(const TSaveDialogReques
             chosen += L"." + added;
     }
     return TSaveDialogResult{Utf8Text(chosen), index};
+}
+
+namespace {
+
+// The shell's known folders, through shell32 loaded when first asked for (the
+// dialog loads it anyway, but most runs never save), from the system folder
+// only; the path it gives is freed through COM's allocator.
+struct TKnownFolders {
+    decltype(&SHGetKnownFolderPath) GetPath = nullptr;
+    decltype(&CoTaskMemFree) Free = nullptr;
+};
+
+const TKnownFolders& KnownFolders()
+{
+    static const TKnownFolders folders = [] {
+        TKnownFolders loaded;
+        const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        const HMODULE com = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (shell && com) {
+            loaded.GetPath = SystemFunction<decltype(SHGetKnownFolderPath)>(shell, "SHGetKnownFolderPath");
+            loaded.Free = SystemFunction<decltype(CoTaskMemFree)>(com, "CoTaskMemFree");
+        }
+        return loaded;
+    }();
+    return folders;
+}
+
+std::wstring KnownFolder(const KNOWNFOLDERID& id)
+{
+    const TKnownFolders& folders = KnownFolders();
+    if (!folders.GetPath || !folders.Free)
+        return {};
+    PWSTR path = nullptr;
+    const HRESULT found = folders.GetPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+    std::wstring result = SUCCEEDED(found) && path ? std::wstring(path) : std::wstring();
+    folders.Free(path);
+    return result;
+}
+
+bool FolderExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+} // namespace
+
+std::string UserPicturesFolder()
+{
+    for (const KNOWNFOLDERID* id : {&FOLDERID_Pictures, &FOLDERID_Documents, &FOLDERID_Profile}) {
+        const std::wstring folder = KnownFolder(*id);
+        if (!folder.empty() && FolderExists(folder))
+            return Utf8Text(folder);
+    }
+    return {};
 }
 
 } // namespace Vcl

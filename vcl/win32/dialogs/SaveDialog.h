@@ -19,11 +19,16 @@ struct TSaveFileRequest {
     std::wstring DefaultExt;
     std::wstring Title;
     std::wstring FileName;
+    std::wstring InitialDir;
     DWORD Flags = 0;
 };
 
 TSaveFileRequest SaveFileRequest(const TSaveDialogRequest& request);
 
 std::optional<TSaveDialogResult> ExecuteSystemSaveDialog(const TSaveDialogRequest& request);
+
+// The user's Pictures known folder, else Documents, else the profile folder:
+// the first the system names that exists.
+std::string UserPicturesFolder();
 
 } // namespace Vcl

@@ -31,7 +31,8 @@ TColor RgbOf(std::uint32_t pixel)
 
 } // namespace
 
-TWindowSurface::TWindowSurface(HWND window, int scale) : Window_(window), Scale_(std::max(scale, 1))
+TWindowSurface::TWindowSurface(HWND window, int scale, TTicks& ticks)
+    : Ticks_(ticks), Window_(window), Scale_(std::max(scale, 1))
 {
     RECT client{};
     GetClientRect(window, &client);
@@ -41,12 +42,12 @@ TWindowSurface::TWindowSurface(HWND window, int scale) : Window_(window), Scale_
     if (!Memory_)
         throw Exception("cannot make the window's surface: " + SystemErrorText(GetLastError()));
     Background_ = CreateSolidBrush(ColorToRgb(clBtnFace));
+    Ticks_.Subscribe(*this);
 }
 
 TWindowSurface::~TWindowSurface()
 {
-    if (Held_)
-        std::erase(Held(), this);
+    Ticks_.Unsubscribe(*this);
     if (Original_)
         SelectObject(Memory_, Original_);
     if (Image_)
@@ -56,8 +57,15 @@ TWindowSurface::~TWindowSurface()
         DeleteObject(Background_);
 }
 
+void TWindowSurface::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(Bits_, ImageWidth_);
+}
+
 std::optional<TColor> TWindowSurface::Pixel(int x, int y) const
 {
+    WritePending();
     if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !Drawn_.Contains(x, y))
         return std::nullopt;
     return RgbOf(Bits_[std::size_t(y) * std::size_t(ImageWidth_) + std::size_t(x)]);
@@ -87,6 +95,7 @@ void TWindowSurface::Reserve(const TRect& rect)
     const HBITMAP image = CreateDIBSection(Memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!image || !bits)
         NoRoom(width / scale, height / scale);
+    WritePending();
     auto* pixels = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < ImageHeight_; ++y)
         std::memcpy(pixels + std::size_t(y) * std::size_t(width), Bits_ + std::size_t(y) * std::size_t(ImageWidth_),
@@ -107,29 +116,24 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
     Reserve(rect);
     const int scale = Scale_;
-    const std::ptrdiff_t stride = ImageWidth_;
-    std::uint32_t* first = Bits_ + std::ptrdiff_t(rect.Top) * scale * stride + std::ptrdiff_t(rect.Left) * scale;
-    FillPixels(first, stride, rect.Width() * scale, rect.Height() * scale, PixelOf(color));
-
     const RECT device = ToRect(rect, scale);
+    if (Pending_.Hold(TRect{device.left, device.top, device.right, device.bottom}, PixelOf(color)))
+        WritePending();
+
     Drawn_.Add(device);
     Batch_.Add(device);
     PostPresent();
 }
 
-std::vector<TWindowSurface*>& TWindowSurface::Held()
+// Every tick's end shows what was held, an inner tick's too: its loop may
+// go on for long.
+void TWindowSurface::TickEnded()
 {
-    static std::vector<TWindowSurface*> held;
-    return held;
-}
-
-TWindowSurface::THeldBatches::~THeldBatches()
-{
-    --Depth_;
-    // A present draws nothing of the layer's, so the list holds still.
-    for (TWindowSurface* surface : std::exchange(Held(), {})) {
-        surface->Held_ = false;
-        surface->Present();
+    if (TickDepth_ > 0)
+        --TickDepth_;
+    if (Held_) {
+        Held_ = false;
+        Present();
     }
 }
 
@@ -138,8 +142,7 @@ void TWindowSurface::PostPresent()
 {
     if (PresentPosted_ || Held_)
         return;
-    if (Depth_ > 0) {
-        Held().push_back(this);
+    if (TickDepth_ > 0) {
         Held_ = true;
         return;
     }
@@ -180,6 +183,7 @@ void TWindowSurface::Rescale(int scale)
     if (scale == Scale_)
         return;
     const int from = Scale_;
+    WritePending();
     if (!Bits_) {
         Scale_ = scale;
         return;
@@ -225,6 +229,7 @@ void TWindowSurface::SetBackground(TColor rgb)
 
 void TWindowSurface::Paint(HDC dc, const TRegion& area)
 {
+    WritePending();
     TRegion background = area.Copy();
     background.Subtract(Drawn_);
     if (!background.IsEmpty())

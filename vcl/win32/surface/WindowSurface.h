@@ -8,14 +8,16 @@
 //
 // The draws of one batch (everything drawn before control goes back to a
 // message loop, the program's own or a modal one) reach the window together:
-// the first posts the window a message, and when that message comes, after
-// the handler that drew has returned, the whole batch is handed to the
-// window at once: its area (exactly the union of what it drew) is copied
-// from the image onto the window's device context. A timer's tick holds its
-// batches instead and hands them over as it returns: no message to post and
-// take back, each a request to Wine's server, on every tick.
+// the area the batch drew, exactly the union of its rectangles, is copied
+// from the image onto the window's device context in one go. Outside a
+// timer's tick the batch's first draw posts the window a message, which
+// comes once the handler that drew has returned; inside a tick the surface,
+// a listener of the ticks, holds the batch and hands it over as the tick
+// ends, which under Wine saves the two requests to its server that posting
+// and taking back the message cost on every tick.
 
 #include "vcl/core/Graphics.h"
+#include "vcl/win32/ticks/Ticks.h"
 #include "vcl/win32/surface/Region.h"
 #include "vcl/win32/system/WindowsApi.h"
 
@@ -25,25 +27,13 @@
 
 namespace Vcl {
 
-class TWindowSurface final : public TPaintDevice {
+class TWindowSurface final : public TPaintDevice, private TTickListener {
 public:
     // The message the surface posts its window when a batch begins; the
     // window's procedure answers it with Present().
     static constexpr UINT PresentMessage = WM_APP + 1;
 
-    // While one lives, batches are held rather than posted for; each, as it
-    // ends, hands every batch held to its window (an inner one, a tick under
-    // a loop of the system's that the outer tick entered, shows its own at
-    // once).
-    class THeldBatches {
-    public:
-        THeldBatches() { ++Depth_; }
-        ~THeldBatches();
-        THeldBatches(const THeldBatches&) = delete;
-        THeldBatches& operator=(const THeldBatches&) = delete;
-    };
-
-    TWindowSurface(HWND window, int scale);
+    TWindowSurface(HWND window, int scale, TTicks& ticks);
     ~TWindowSurface() override;
     TWindowSurface(const TWindowSurface&) = delete;
     TWindowSurface& operator=(const TWindowSurface&) = delete;
@@ -81,12 +71,18 @@ public:
     void Present();
 
 private:
+    void TickBegan() override { ++TickDepth_; }
+    void TickEnded() override;
     void Reserve(const TRect& rect);
     void PostPresent();
+    // The fills of a batch are held back and written in bands of rows before
+    // the image is read.
+    void WritePending() const;
 
-    static inline int Depth_ = 0;
-    static std::vector<TWindowSurface*>& Held();
-
+    TTicks& Ticks_;
+    // How many ticks are under way (more than one where a tick entered a
+    // loop of the system's that ticks in turn).
+    int TickDepth_ = 0;
     HWND Window_;
     int Scale_;
     int ClientWidth_ = 0;
@@ -96,14 +92,15 @@ private:
     HBITMAP Image_ = nullptr;
     HGDIOBJ Original_ = nullptr;
     std::uint32_t* Bits_ = nullptr;
+    mutable TPendingFills Pending_;   // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
     TRegion Drawn_;
 
     HBRUSH Background_ = nullptr;
 
-    // The area the batch under way drew, device pixels, and whether its
-    // message is on its way.
+    // The area the batch under way drew, device pixels, whether its message
+    // is on its way, and whether it waits for the end of a tick instead.
     TRegion Batch_;
     bool PresentPosted_ = false;
     bool Held_ = false;

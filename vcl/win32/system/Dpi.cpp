@@ -1,5 +1,7 @@
 #include "vcl/win32/system/Dpi.h"
 
+#include "vcl/win32/system/SystemLibrary.h"
+
 #include <shellscalingapi.h>
 
 #include <algorithm>
@@ -12,11 +14,21 @@ int ScaleForDpi(unsigned dpi)
     return std::max(1, static_cast<int>(rounded));
 }
 
-unsigned DpiAt(POINT screen)
+// Only the shell's scaling library tells a monitor's resolution apart from a
+// window's, and only where there are several monitors is that needed: it is
+// loaded then, at the first such question, and kept.
+unsigned DpiAt(POINT screen, HWND window)
 {
+    if (GetSystemMetrics(SM_CMONITORS) <= 1)
+        return DpiOf(window);
+    static const auto dpiForMonitor = [] {
+        const HMODULE scaling = LoadLibraryW(L"shcore.dll");
+        return scaling ? SystemFunction<decltype(GetDpiForMonitor)>(scaling, "GetDpiForMonitor") : nullptr;
+    }();
     UINT x = DesignDpi;
     UINT y = DesignDpi;
-    if (FAILED(GetDpiForMonitor(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI, &x, &y)))
+    if (!dpiForMonitor ||
+        FAILED(dpiForMonitor(MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI, &x, &y)))
         return DesignDpi;
     return x;
 }

@@ -11,8 +11,9 @@ namespace Vcl {
 constexpr int DesignDpi = 96;
 
 int ScaleForDpi(unsigned dpi);
-// The resolution of the monitor nearest to a point of the screen.
-unsigned DpiAt(POINT screen);
+// The resolution of the monitor nearest to a point of the screen; with one
+// monitor, that of `window`, which stands on it.
+unsigned DpiAt(POINT screen, HWND window);
 // The resolution the window is shown at.
 unsigned DpiOf(HWND window);
 

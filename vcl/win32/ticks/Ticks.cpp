@@ -2,8 +2,6 @@
 
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/system/WideText.h"
-#include "vcl/win32/window/WindowPeer.h"
-#include "vcl/win32/surface/WindowSurface.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +10,6 @@ namespace Vcl {
 
 namespace {
 
-constexpr const wchar_t* TicksClass = L"VclTicks";
 // Windows 10 1803 and later; earlier systems refuse the flag and get an
 // ordinary waitable timer.
 constexpr DWORD HighResolution = 0x00000002;   // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -34,27 +31,57 @@ UINT Milliseconds(std::chrono::steady_clock::duration wait)
 
 } // namespace
 
-TTicks& TTicks::Instance()
-{
-    static TTicks ticks;
-    return ticks;
-}
-
-TTicks::TTicks()
+TTicks::TTicks(HWND window) : Window_(window)
 {
     Waitable_ = CreateWaitableTimerExW(nullptr, nullptr, HighResolution, TIMER_ALL_ACCESS);
     if (!Waitable_)
         Waitable_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = &TTicks::Procedure;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.lpszClassName = TicksClass;
-    RegisterClassExW(&type);
-    Window_ = CreateWindowExW(0, TicksClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-    if (Waitable_ && Window_)
+    if (Waitable_ && Window_ && !Filtered_) {
         Filter_ = SetWindowsHookExW(WH_MSGFILTER, &TTicks::Filter, nullptr, GetCurrentThreadId());
+        if (Filter_)
+            Filtered_ = this;
+    }
 }
+
+TTicks::~TTicks()
+{
+    if (Filter_) {
+        UnhookWindowsHookEx(Filter_);
+        Filtered_ = nullptr;
+    }
+    if (Window_)
+        for (const auto& entry : Timers_)
+            KillTimer(Window_, entry.first);
+    if (Waitable_)
+        CloseHandle(Waitable_);
+}
+
+void TTicks::Subscribe(TTickListener& listener) { Listeners_.push_back(&listener); }
+
+void TTicks::Unsubscribe(TTickListener& listener) { std::erase(Listeners_, &listener); }
+
+// Tells every listener of a tick's beginning, and of its end however the
+// tick's client leaves it; a listener gone in between is told nothing.
+class TTicks::TTelling {
+public:
+    explicit TTelling(TTicks& ticks) : Ticks_(ticks)
+    {
+        for (std::size_t i = 0; i < Ticks_.Listeners_.size(); ++i)
+            Ticks_.Listeners_[i]->TickBegan();
+    }
+    ~TTelling()
+    {
+        // A listener's end draws nothing of the layer's, so the list holds
+        // still while it is told.
+        for (std::size_t i = 0; i < Ticks_.Listeners_.size(); ++i)
+            Ticks_.Listeners_[i]->TickEnded();
+    }
+    TTelling(const TTelling&) = delete;
+    TTelling& operator=(const TTelling&) = delete;
+
+private:
+    TTicks& Ticks_;
+};
 
 TTicks::TId TTicks::Start(TTimerClient& client, int interval)
 {
@@ -144,7 +171,7 @@ void TTicks::FallbackAtInterval(TId id, TTimer& timer)
     SetTimer(Window_, id, Milliseconds(timer.Interval), nullptr);
 }
 
-void TTicks::Fallback(TId id)
+void TTicks::TimerMessage(TId id)
 {
     const auto timer = Timers_.find(id);
     if (timer == Timers_.end())
@@ -175,7 +202,7 @@ void TTicks::Tick(TId id, TClock::time_point now, bool fromMessage)
             PutOffFallback(id, timer, now);
     }
     Arm();
-    TWindowSurface::THeldBatches held;
+    const TTelling telling(*this);
     client->Tick();
 }
 
@@ -214,24 +241,14 @@ void TTicks::Arm()
 
 LRESULT CALLBACK TTicks::Filter(int code, WPARAM wParam, LPARAM lParam)
 {
-    TTicks& ticks = Instance();
-    if (code >= 0) {
-        if (ticks.OwnFilterCall_)
-            ticks.OwnFilterCall_ = false;
+    TTicks* ticks = Filtered_;
+    if (code >= 0 && ticks) {
+        if (ticks->OwnFilterCall_)
+            ticks->OwnFilterCall_ = false;
         else
-            ticks.ModalLoopEntered();
+            ticks->ModalLoopEntered();
     }
-    return CallNextHookEx(ticks.Filter_, code, wParam, lParam);
-}
-
-LRESULT CALLBACK TTicks::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_TIMER)
-        return Guarded([&] {
-            Instance().Fallback(wParam);
-            return LRESULT(0);
-        });
-    return DefWindowProcW(window, message, wParam, lParam);
+    return CallNextHookEx(ticks ? ticks->Filter_ : nullptr, code, wParam, lParam);
 }
 
 } // namespace Vcl

@@ -33,20 +33,45 @@
 
 #include <chrono>
 #include <map>
+#include <vector>
 
 namespace Vcl {
+
+// Told as each tick begins and ends, whichever way it came: what a tick
+// draws may wait for its end and go out at once (the window surface holds
+// its batches so). Ticks nest where a tick enters a loop of the system's
+// that ticks in turn.
+class TTickListener {
+public:
+    virtual void TickBegan() = 0;
+    virtual void TickEnded() = 0;
+
+protected:
+    ~TTickListener() = default;
+};
 
 class TTicks {
 public:
     using TId = UINT_PTR;
     using TClock = std::chrono::steady_clock;
 
-    static TTicks& Instance();
+    // `window` receives the WM_TIMER messages, whose identifiers are the
+    // timers' (TimerMessage); null when no window could be made, and the
+    // waitable timer serves alone. Only one schedule at a time has the
+    // message filter, which the system calls with no context of its own.
+    explicit TTicks(HWND window);
+    ~TTicks();
+    TTicks(const TTicks&) = delete;
+    TTicks& operator=(const TTicks&) = delete;
 
     // From now on, a tick every `interval` milliseconds (above 0).
     TId Start(TTimerClient& client, int interval);
     void Stop(TId id);
     bool Running(TId id) const { return Timers_.contains(id); }
+
+    // A listener subscribed while a tick runs is told of its end alone.
+    void Subscribe(TTickListener& listener);
+    void Unsubscribe(TTickListener& listener);
 
     // For the program's own message loop: what to wait on (null when no
     // waitable timer could be made; the WM_TIMER messages then serve), the
@@ -55,6 +80,8 @@ public:
     bool AnyDue() const;
     void TickDue();
     bool ServedElsewhere(const MSG& message) const;
+    // A WM_TIMER message of the window, delivered by some loop.
+    void TimerMessage(TId id);
     // The program's own loop holds the thread again (after a loop of the
     // system's, if there was one).
     void OwnLoopResumed();
@@ -66,10 +93,13 @@ public:
     // is the program's own loop's, any further one a loop the keys entered.
     class TOwnDialogKeys {
     public:
-        TOwnDialogKeys() { Instance().OwnFilterCall_ = true; }
-        ~TOwnDialogKeys() { Instance().OwnFilterCall_ = false; }
+        explicit TOwnDialogKeys(TTicks& ticks) : Ticks_(ticks) { Ticks_.OwnFilterCall_ = true; }
+        ~TOwnDialogKeys() { Ticks_.OwnFilterCall_ = false; }
         TOwnDialogKeys(const TOwnDialogKeys&) = delete;
         TOwnDialogKeys& operator=(const TOwnDialogKeys&) = delete;
+
+    private:
+        TTicks& Ticks_;
     };
 
     // The interval a WM_TIMER message must come within of its tick to count:
@@ -77,7 +107,6 @@ public:
     static TClock::duration Early(TClock::duration interval) { return interval / 2; }
 
 private:
-    TTicks();
     struct TTimer {
         TTimerClient* Client;
         TClock::duration Interval;
@@ -87,14 +116,16 @@ private:
         TClock::time_point Fallback;
         bool FallbackEvery = false;
     };
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    class TTelling;
     static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam);
-    void Fallback(TId id);
     // fromMessage: given by a WM_TIMER, in a loop that is not the program's own.
     void Tick(TId id, TClock::time_point now, bool fromMessage);
     void PutOffFallback(TId id, TTimer& timer, TClock::time_point now);
     void FallbackAtInterval(TId id, TTimer& timer);
     void Arm();
+
+    // The schedule that has the message filter.
+    static inline TTicks* Filtered_ = nullptr;
 
     std::map<TId, TTimer> Timers_;
     TId LastId_ = 0;
@@ -107,6 +138,7 @@ private:
     // Start + k * Period.
     TClock::time_point PeriodicStart_;
     TClock::duration Period_{};
+    std::vector<TTickListener*> Listeners_;
 };
 
 } // namespace Vcl

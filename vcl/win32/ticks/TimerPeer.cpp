@@ -1,5 +1,4 @@
-#include "vcl/win32/window/Peers.h"
-#include "vcl/win32/ticks/Ticks.h"
+#include "vcl/win32/ticks/TimerPeer.h"
 
 namespace Vcl {
 
@@ -7,31 +6,35 @@ namespace {
 
 class TTimerPeerImpl final : public TTimerPeer {
 public:
-    explicit TTimerPeerImpl(TTimerClient& client) : Client_(client) {}
+    TTimerPeerImpl(TTimerClient& client, TTicks& ticks) : Client_(client), Ticks_(ticks) {}
     ~TTimerPeerImpl() override { Stop(); }
 
     void Start(int interval) override
     {
         Stop();
-        Id_ = TTicks::Instance().Start(Client_, interval);
+        Id_ = Ticks_.Start(Client_, interval);
     }
 
     void Stop() override
     {
         if (Id_ != 0)
-            TTicks::Instance().Stop(Id_);
+            Ticks_.Stop(Id_);
         Id_ = 0;
     }
 
-    bool Running() const override { return Id_ != 0 && TTicks::Instance().Running(Id_); }
+    bool Running() const override { return Id_ != 0 && Ticks_.Running(Id_); }
 
 private:
     TTimerClient& Client_;
+    TTicks& Ticks_;
     TTicks::TId Id_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<TTimerPeer> CreateTimerPeer(TTimerClient& client) { return std::make_unique<TTimerPeerImpl>(client); }
+std::unique_ptr<TTimerPeer> CreateTimerPeer(TTimerClient& client, TTicks& ticks)
+{
+    return std::make_unique<TTimerPeerImpl>(client, ticks);
+}
 
 } // namespace Vcl

@@ -4,24 +4,19 @@
 
 #include "vcl/core/SysUtils.h"
 
+#include <string>
+
 namespace Vcl {
 
 namespace {
 
 class TButtonPeerImpl final : public TWindowPeer<TButtonPeer> {
 public:
-    TButtonPeerImpl(TControlClient& control, TButtonClient& button) : TWindowPeer(control), Button_(button)
-    {
-        const HWND window = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                                            ParkingWindow(), reinterpret_cast<HMENU>(NewControlId()),
-                                            GetModuleHandleW(nullptr), nullptr);
-        if (!window)
-            throw Exception("cannot make a button: " + SystemErrorText(GetLastError()));
-        Attach(window, true);
-    }
+    TButtonPeerImpl(TControlClient& control, TButtonClient& button) : TWindowPeer(control), Button_(button) {}
 
     void SetCaption(std::string_view caption) override
     {
+        Caption_ = caption;
         if (Handle())
             SetWindowTextW(Handle(), WideText(caption).c_str());
     }
@@ -34,7 +29,20 @@ public:
     }
 
 private:
+    HWND MakeWindow(HWND parent, const RECT& bounds) override
+    {
+        const HWND window = CreateWindowExW(0, L"BUTTON", WideText(Caption_).c_str(),
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bounds.left,
+                                            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                            parent, reinterpret_cast<HMENU>(NewControlId()),
+                                            GetModuleHandleW(nullptr), nullptr);
+        if (!window)
+            throw Exception("cannot make a button: " + SystemErrorText(GetLastError()));
+        return window;
+    }
+
     TButtonClient& Button_;
+    std::string Caption_;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "vcl/components/Forms.h"
+#include "vcl/components/ScreenFit.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/system/Dpi.h"
 #include "vcl/win32/window/Peers.h"
@@ -10,6 +11,8 @@
 #include "vcl/win32/surface/WindowSurface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace Vcl {
@@ -24,7 +27,7 @@ constexpr const wchar_t* FormClass = L"VclForm";
 // window itself goes with its peer.
 class TFormPeerImpl final : public TWindowPeer<TFormPeer> {
 public:
-    explicit TFormPeerImpl(TControlClient& control) : TWindowPeer(control)
+    TFormPeerImpl(TControlClient& control, TTicks& ticks) : TWindowPeer(control), Ticks_(ticks)
     {
         RegisterFormClass();
         const HWND window = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -34,7 +37,7 @@ public:
             throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
         Attach(window, false);
         Scale_ = ScaleForDpi(DpiOf(window));
-        Surface_ = std::make_unique<TWindowSurface>(window, Scale_);
+        Surface_ = std::make_unique<TWindowSurface>(window, Scale_, ticks);
         SetIcons();
     }
 
@@ -78,10 +81,12 @@ private:
     void SetIcons();
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceWindow() override;
+    bool ShowsFont() const override { return false; }
     void Paint();
     void ScaleChanged(unsigned dpi, const RECT* suggested);
     void Activated(bool active);
 
+    TTicks& Ticks_;
     int Scale_ = 1;
     TColor Color_ = clBtnFace;
     bool Closed_ = false;
@@ -117,16 +122,28 @@ void TFormPeerImpl::SetIcons()
 }
 
 // The screen's scale factor is known once the window stands where it goes,
-// so the size follows the move.
+// so the size follows the move. Where the rectangle at that size runs off
+// the monitor's work area (the screen less the taskbar), it is moved inside.
 void TFormPeerImpl::PlaceWindow()
 {
     if (!Handle() || !Bounds())
         return;
     const TRect& b = *Bounds();
-    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}));
+    const int scale = ScaleForDpi(DpiAt(POINT{b.Left, b.Top}, Handle()));
     if (scale != Scale_)
         ScaleChanged(static_cast<unsigned>(scale) * DesignDpi, nullptr);
-    SetWindowPos(Handle(), nullptr, b.Left, b.Top, Scaled(b.Width(), Scale_), Scaled(b.Height(), Scale_),
+    const auto end = [](int start, int size) {
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t(start) + size, std::numeric_limits<int>::max()));
+    };
+    const TRect wanted{b.Left, b.Top, end(b.Left, Scaled(b.Width(), Scale_)), end(b.Top, Scaled(b.Height(), Scale_))};
+    const RECT asked{wanted.Left, wanted.Top, wanted.Right, wanted.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    TRect area;
+    if (GetMonitorInfoW(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor))
+        area = {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const TRect placed = KeptOnScreen(wanted, area);
+    SetWindowPos(Handle(), nullptr, placed.Left, placed.Top, placed.Width(), placed.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -247,7 +264,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         // The system's own loop holds the thread: a menu, moving or sizing
         // the window, a message box or a dialog owned by it. (Its message
         // filter tells too, but a loop need not call one.)
-        TTicks::Instance().ModalLoopEntered();
+        Ticks_.ModalLoopEntered();
         break;
     case WM_GETOBJECT:
         TWindowHolder::AccessibilityAsked();
@@ -286,7 +303,10 @@ LRESULT CALLBACK TFormPeerImpl::Procedure(HWND window, UINT message, WPARAM wPar
 
 } // namespace
 
-std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control) { return std::make_unique<TFormPeerImpl>(control); }
+std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control, TTicks& ticks)
+{
+    return std::make_unique<TFormPeerImpl>(control, ticks);
+}
 
 TWindowSurface& SurfaceOf(TForm& form) { return static_cast<TFormPeerImpl&>(form.Window()).Surface(); }
 

@@ -11,12 +11,13 @@ namespace Vcl {
 
 class TControl;
 class TForm;
+class TTicks;
 class TWindowSurface;
 
 std::unique_ptr<TButtonPeer> CreateButtonPeer(TControlClient& control, TButtonClient& button);
 std::unique_ptr<TEditPeer> CreateEditPeer(TControlClient& control);
-std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control);
-std::unique_ptr<TTimerPeer> CreateTimerPeer(TTimerClient& client);
+// A form's surface holds what a tick draws until the tick ends.
+std::unique_ptr<TFormPeer> CreateFormPeer(TControlClient& control, TTicks& ticks);
 std::unique_ptr<TPopupMenuPeer> CreatePopupMenuPeer(TPopupMenuClient& client);
 
 // The window behind a control (null once it is gone) and the surface behind

@@ -1,6 +1,5 @@
 #include "vcl/win32/window/WindowPeer.h"
 
-#include "vcl/core/Events.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/win32/window/Accessibility.h"
 #include "vcl/win32/system/WideText.h"
@@ -9,14 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <unordered_map>
 
 namespace Vcl {
 
 namespace {
-
-constexpr const wchar_t* ParkingClass = L"VclParking";
 
 // Which holder each of the layer's windows belongs to. Every message the
 // loop delivers asks it, and so does every message a control receives: kept
@@ -28,29 +24,7 @@ std::unordered_map<HWND, TWindowHolder*>& Holders()
     return holders;
 }
 
-std::exception_ptr& Escaped()
-{
-    static std::exception_ptr escaped;
-    return escaped;
-}
-
 } // namespace
-
-void KeepEscapedException()
-{
-    try {
-        HandleEventException(nullptr);
-    } catch (...) {
-        if (!Escaped())
-            Escaped() = std::current_exception();
-    }
-}
-
-void RethrowEscapedException()
-{
-    if (std::exception_ptr escaped = std::exchange(Escaped(), nullptr))
-        std::rethrow_exception(escaped);
-}
 
 int Scaled(int value, int scale)
 {
@@ -65,8 +39,10 @@ TWindowHolder::~TWindowHolder()
 {
     for (TWindowHolder* child : Children_)
         child->Parent_ = nullptr;
-    if (Parent_)
+    if (Parent_) {
         std::erase(Parent_->Children_, this);
+        std::erase(Parent_->TabOrder_, this);
+    }
     Destroy();
 }
 
@@ -87,23 +63,6 @@ TWindowHolder* TWindowHolder::OfWindow(HWND window)
 }
 
 TWindowHolder* TWindowHolder::OfPeer(TControlPeer* peer) { return dynamic_cast<TWindowHolder*>(peer); }
-
-HWND TWindowHolder::ParkingWindow()
-{
-    static HWND parking = [] {
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = DefWindowProcW;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.lpszClassName = ParkingClass;
-        RegisterClassExW(&type);
-        return CreateWindowExW(WS_EX_TOOLWINDOW, ParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               type.hInstance, nullptr);
-    }();
-    if (!parking)
-        throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
-    return parking;
-}
 
 UINT_PTR TWindowHolder::NewControlId()
 {
@@ -185,25 +144,90 @@ const TFont* TWindowHolder::EffectiveFont() const
     return Parent_ ? Parent_->EffectiveFont() : nullptr;
 }
 
+// Taken into another parent, the control is hidden until shown there; a
+// window moves with it where the new parent has one, and goes where none
+// does.
 void TWindowHolder::SetParent(TControlPeer* parent)
 {
     TWindowHolder* holder = OfPeer(parent);
-    if (Parent_)
+    if (holder == Parent_)
+        return;
+    if (Parent_) {
         std::erase(Parent_->Children_, this);
+        std::erase(Parent_->TabOrder_, this);
+    }
     Parent_ = holder;
+    Visible_ = false;
     if (holder)
         holder->Children_.push_back(this);
     if (!Handle_)
         return;
+    if (!holder || !holder->Handle_) {
+        TakeOut();
+        return;
+    }
     ShowWindow(Handle_, SW_HIDE);
-    ::SetParent(Handle_, holder && holder->Handle_ ? holder->Handle_ : ParkingWindow());
+    ::SetParent(Handle_, holder->Handle_);
     ShowAtScale();
+}
+
+void TWindowHolder::TakeOut()
+{
+    KeepState();
+    for (TWindowHolder* child : Children_)
+        child->TakeOut();
+    Destroy();
+    Shown_ = TFontHandle();
 }
 
 void TWindowHolder::Show()
 {
+    Visible_ = true;
     if (Handle_)
         ShowWindow(Handle_, SW_SHOWNA);
+    else
+        MakeInPlace();
+}
+
+void TWindowHolder::MakeInPlace()
+{
+    if (Handle_ || !Visible_ || !Parent_ || !Parent_->Handle_)
+        return;
+    const int scale = Scale();
+    const TRect b = Bounds_.value_or(TRect{});
+    const RECT bounds{Scaled(b.Left, scale), Scaled(b.Top, scale), Scaled(b.Right, scale), Scaled(b.Bottom, scale)};
+    const HWND window = MakeWindow(Parent_->Handle_, bounds);
+    if (!window)
+        return;
+    Attach(window, true);
+    PlaceInTabOrder();
+    if (const TFont* font = EffectiveFont()) {
+        Shown_ = TFontHandle(*font, scale);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Shown_.Handle()), IsWindowVisible(window));
+    }
+    if (Annotating_)
+        Annotate();
+    for (TWindowHolder* child : Children_)
+        child->MakeInPlace();
+}
+
+// A child window is made at the bottom of its siblings' order, and the
+// dialog keys (IsDialogMessageW) visit them from the top down: where the
+// controls are made in tab order, each is already where it belongs.
+void TWindowHolder::PlaceInTabOrder()
+{
+    const std::vector<TWindowHolder*>& order = Parent_->TabOrder_;
+    const auto self = std::find(order.begin(), order.end(), this);
+    if (self == order.end())
+        return;
+    const bool lastMade = std::none_of(self + 1, order.end(), [](const TWindowHolder* next) { return next->Handle_; });
+    if (lastMade)
+        return;
+    HWND after = HWND_TOP;
+    for (auto before = order.begin(); before != self; ++before)
+        if ((*before)->Handle_)
+            after = (*before)->Handle_;
+    SetWindowPos(Handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWindowHolder::SetBounds(const TRect& bounds)
@@ -235,7 +259,7 @@ void TWindowHolder::SetFont(const TFont* font)
 // this window's font follow it again.
 void TWindowHolder::ApplyFont()
 {
-    if (Handle_) {
+    if (Handle_ && ShowsFont()) {
         const TFont* font = EffectiveFont();
         TFontHandle next = font ? TFontHandle(*font, Scale()) : TFontHandle();
         SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(next.Handle()), TRUE);
@@ -255,13 +279,18 @@ void TWindowHolder::ShowAtScale()
 }
 
 // The dialog keys (IsDialogMessageW) visit child windows from the top of
-// their order down, so the first in tab order goes on top.
+// their order down, so the first in tab order goes on top. Windows made
+// later take their places in it as they are made.
 void TWindowHolder::SetTabOrder(std::span<TControlPeer* const> children)
 {
+    TabOrder_.clear();
     HWND after = HWND_TOP;
     for (TControlPeer* child : children) {
         TWindowHolder* holder = OfPeer(child);
-        if (!holder || !holder->Handle_)
+        if (!holder || holder->Parent_ != this)
+            continue;
+        TabOrder_.push_back(holder);
+        if (!holder->Handle_)
             continue;
         SetWindowPos(holder->Handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = holder->Handle_;

@@ -6,12 +6,19 @@
 //
 // Bounds and fonts arrive in layout pixels and are shown at the scale factor
 // of the top-level window the control stands in (see Dpi.h), so each peer
-// keeps them and shows them again when that factor changes. A control made
-// before it has a parent waits, hidden, in a parking window of its own: the
-// system makes every child window inside some parent.
+// keeps them and shows them again when that factor changes.
+//
+// The system makes every child window inside some parent, so a control's
+// window is made only once the control is shown in a parent that has one:
+// made there, with its final bounds, text and style, visible from the start,
+// given its font once and put in its place in the parent's tab order. Until
+// then, and again once it is taken out of every parent, the peer keeps all
+// of it. The layout is streamed in before anything is shown, so each window
+// is made once, where it stays.
 
 #include "vcl/components/Platform.h"
 #include "vcl/win32/system/FontHandle.h"
+#include "vcl/win32/system/Guarded.h"
 #include "vcl/win32/system/WindowsApi.h"
 
 #include <optional>
@@ -32,10 +39,6 @@ public:
     // The holder behind one of the layer's windows, null for any other.
     static TWindowHolder* OfWindow(HWND window);
     static TWindowHolder* OfPeer(TControlPeer* peer);
-    // A hidden window of the program's own: it keeps controls that have no
-    // parent yet, and owns what the program puts on the clipboard.
-    static HWND ParkingWindow();
-
     void SetParent(TControlPeer* parent);
     void Show();
     void SetBounds(const TRect& bounds);
@@ -66,8 +69,17 @@ public:
     virtual HBRUSH ControlColors(HDC /*dc*/) { return nullptr; }
 
 protected:
-    // Takes over the window, made with ParkingWindow() or nothing as its parent.
+    // Takes over the window, a top-level one made at once.
     void Attach(HWND window, bool subclass);
+    // The control's own window, made in `parent` at `bounds` (device
+    // pixels) and visible; throws where the system makes none.
+    virtual HWND MakeWindow(HWND /*parent*/, const RECT& /*bounds*/) { return nullptr; }
+    // What the window alone knew, kept before it goes while the control
+    // lives on (taken out of every parent).
+    virtual void KeepState() {}
+    // Whether the window shows a font of its own (a form's does not: only
+    // its controls take the font it passes down).
+    virtual bool ShowsFont() const { return true; }
     // The window's place at the current scale; a top-level window's differs.
     virtual void PlaceWindow();
     // Bounds and font shown again at a new scale, the children's too.
@@ -91,6 +103,13 @@ protected:
 private:
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Annotate();
+    // Makes the window where it can stand now, and those of the children
+    // waiting for it.
+    void MakeInPlace();
+    void TakeOut();
+    // Where a window made now goes among its siblings: in its parent's tab
+    // order, before the next one that has a window.
+    void PlaceInTabOrder();
 
     static inline bool Annotating_ = false;
     TControlClient& Client_;
@@ -99,6 +118,10 @@ private:
     WNDPROC Original_ = nullptr;
     TWindowHolder* Parent_ = nullptr;
     std::vector<TWindowHolder*> Children_;
+    // The children in the order keyboard focus visits them, as last told.
+    std::vector<TWindowHolder*> TabOrder_;
+    // Shown in its parent (and made as soon as the parent has a window).
+    bool Visible_ = false;
     std::optional<TRect> Bounds_;
     std::optional<TFont> Font_;
     TFontHandle Shown_;
@@ -127,24 +150,5 @@ public:
 // A layout coordinate times a scale factor, held inside what a window's
 // coordinates can be.
 int Scaled(int value, int scale);
-
-// Only inside a catch block: the exception goes to the layer's exception
-// handler, and if it escapes that too, it is kept for the message loop.
-void KeepEscapedException();
-// Called by the message loop after each message it delivers.
-void RethrowEscapedException();
-
-// Runs a window procedure's work: an exception must not unwind through the
-// system's frames.
-template <class TWork>
-LRESULT Guarded(TWork&& work, LRESULT failed = 0)
-{
-    try {
-        return work();
-    } catch (...) {
-        KeepEscapedException();
-        return failed;
-    }
-}
 
 } // namespace Vcl

@@ -1,0 +1,66 @@
+#include "vcl/core/Graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vcl {
+
+bool TPendingFills::Hold(const TRect& rect, std::uint32_t value)
+{
+    if (Fills_.empty()) {
+        Fills_.reserve(MostFills);
+        Top_ = rect.Top;
+        Bottom_ = rect.Bottom;
+        Left_ = rect.Left;
+        Right_ = rect.Right;
+        OneRun_ = true;
+    } else {
+        OneRun_ = OneRun_ && rect.Top == Top_ && rect.Bottom == Bottom_ && rect.Left <= Right_ && rect.Right >= Left_;
+        Top_ = std::min(Top_, rect.Top);
+        Bottom_ = std::max(Bottom_, rect.Bottom);
+        Left_ = std::min(Left_, rect.Left);
+        Right_ = std::max(Right_, rect.Right);
+    }
+    Fills_.push_back({rect, value});
+    return Fills_.size() >= MostFills;
+}
+
+void TPendingFills::WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride)
+{
+    if (Fills_.size() == 1) {
+        const TPixelFill& fill = Fills_.front();
+        FillPixels(pixels + static_cast<std::ptrdiff_t>(fill.Rect.Top) * stride + fill.Rect.Left, stride,
+                   fill.Rect.Width(), fill.Rect.Height(), fill.Value);
+    } else if (OneRun_) {
+        WriteOneRowAndCopy(pixels, stride);
+    } else {
+        WriteInBands(pixels, stride);
+    }
+    Fills_.clear();
+}
+
+void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const
+{
+    std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(Top_) * stride;
+    for (const TPixelFill& fill : Fills_)
+        FillPixels(first + fill.Rect.Left, stride, fill.Rect.Width(), 1, fill.Value);
+    const std::size_t bytes = static_cast<std::size_t>(Right_ - Left_) * sizeof(std::uint32_t);
+    for (int y = Top_ + 1; y < Bottom_; ++y)
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + Left_, first + Left_, bytes);
+}
+
+void TPendingFills::WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const
+{
+    for (int band = Top_; band < Bottom_; band += std::min(BandRows, Bottom_ - band)) {
+        const int bandEnd = band + std::min(BandRows, Bottom_ - band);
+        for (const TPixelFill& fill : Fills_) {
+            const int top = std::max(fill.Rect.Top, band);
+            const int bottom = std::min(fill.Rect.Bottom, bandEnd);
+            if (top < bottom)
+                FillPixels(pixels + static_cast<std::ptrdiff_t>(top) * stride + fill.Rect.Left, stride,
+                           fill.Rect.Width(), bottom - top, fill.Value);
+        }
+    }
+}
+
+} // namespace Vcl
