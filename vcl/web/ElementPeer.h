@@ -9,8 +9,9 @@
 #include "vcl/web/Dom.h"
 
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace Vcl {
 class TComponent;
@@ -45,7 +46,6 @@ public:
     val Element() const override { return Element_; }
 
 protected:
-    TControlClient& Client() { return Client_; }
     // Asks for the context menu at a point of the page; true when one was
     // shown.
     bool RequestPopup(int pageX, int pageY);

@@ -2,6 +2,7 @@
 #include "vcl/web/ElementPeer.h"
 #include "vcl/web/Peers.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
