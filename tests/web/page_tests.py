@@ -222,6 +222,28 @@ def tab_order_and_keys(run):
     wait_for(lambda: run.band_row(300) == expected, what="Enter on Generisi to draw the pattern")
 
 
+@case
+def field_text_reaches_the_program(run):
+    """What the browser's field holds reaches the program as UTF-8: a character outside
+    ASCII (here one beyond the 16-bit range, a surrogate pair in the page) ends the
+    pattern where it stands, and a field of 100 000 characters draws its first 95
+    elements at once."""
+    run.open()
+    page = run.page
+    page.evaluate("document.getElementById('Edit1').value = ''")
+    page.click_element("Edit1")
+    page.type_text("4321\U0001F600" + "1111")
+    expect_equal(run.value("Edit1"), "4321\U0001F6001111", "the field's text")
+    page.click_element("Button1")
+    wait_for(lambda: run.band_row(300) == draw_row([BTN_FACE] * FORM_SIZE[0], "4321", 0),
+             what="the drawing of the pattern up to the emoji")
+    long_text = "12" * 50000
+    page.evaluate(f"document.getElementById('Edit1').value = '{long_text}'")
+    page.click_element("Button1")
+    expected = draw_row(draw_row([BTN_FACE] * FORM_SIZE[0], "4321", 0), long_text, 0)
+    wait_for(lambda: run.band_row(300) == expected, what="the first 95 elements of the long pattern")
+
+
 def check_drawing(run):
     run.open()
     run.page.click_element("Button1")
