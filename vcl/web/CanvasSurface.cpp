@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace Vcl::Web {
 
@@ -46,6 +48,7 @@ TCanvasSurface::TCanvasSurface(val canvas, int scale)
 void TCanvasSurface::FillRect(const TRect& rect, TColor color)
 {
     const std::uint32_t pixel = PixelOf(color);
+    Blank_.reset();
     FillScaled(Pixels_.data(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
     Dirty_ = Union(Dirty_, rect);
 }
@@ -63,6 +66,10 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
     for (int y = 0; y < keptRows; ++y)
         std::copy_n(Pixels_.begin() + std::ptrdiff_t(y) * Width_ * Scale_, keptWidth, pixels.begin() + y * stride);
     Pixels_ = std::move(pixels);
+    if (keptWidth == 0 || keptRows == 0)
+        Blank_ = PixelOf(background);
+    else if (Blank_ && *Blank_ != PixelOf(background))
+        Blank_.reset();
     Width_ = width;
     Height_ = height;
     // Setting the element's size clears it: all of it is put again.
@@ -101,6 +108,14 @@ void TCanvasSurface::Present()
     Dirty_ = TRect{};
     if (dirty.IsEmpty())
         return;
+    if (Blank_) {
+        char css[8];
+        std::snprintf(css, sizeof css, "#%02x%02x%02x", *Blank_ & 0xFF, *Blank_ >> 8 & 0xFF, *Blank_ >> 16 & 0xFF);
+        Context_.set("fillStyle", std::string(css));
+        Context_.call<void>("fillRect", dirty.Left * Scale_, dirty.Top * Scale_, dirty.Width() * Scale_,
+                            dirty.Height() * Scale_);
+        return;
+    }
     const std::size_t bytes = Pixels_.size() * sizeof(std::uint32_t);
     const val memory(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(Pixels_.data())));
     const val clamped = val::global("Uint8ClampedArray").new_(memory["buffer"], memory["byteOffset"], bytes);

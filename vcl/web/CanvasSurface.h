@@ -15,6 +15,7 @@
 #include "vcl/web/Dom.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Vcl::Web {
@@ -48,6 +49,9 @@ private:
     int Height_ = 0;
     std::vector<std::uint32_t> Pixels_;   // device pixels, bytes R G B A
     TRect Dirty_;   // canvas pixels
+    // The one pixel value of the whole image while nothing has been drawn on
+    // it: shown by a fill rather than megabytes of equal pixels.
+    std::optional<std::uint32_t> Blank_;
 };
 
 // Device pixels per CSS pixel the page is drawn at: the browser's
