@@ -112,7 +112,9 @@ TEST_F(TFileReplacingTest, AFailureSaysWhyAndLeavesWhatWasThere)
 }
 
 // A write cut short (here by a file size limit, as a full disk would) leaves
-// the old file whole and no half-written one beside it.
+// the old file whole and no half-written one beside it. The browser build's
+// file system knows no such limit.
+#ifndef __EMSCRIPTEN__
 TEST_F(TFileReplacingTest, AWriteCutShortLeavesTheOldFileWhole)
 {
     std::ofstream(Path("bars.png")) << "old picture";
@@ -129,6 +131,7 @@ TEST_F(TFileReplacingTest, AWriteCutShortLeavesTheOldFileWhole)
     EXPECT_EQ(Contents(Path("bars.png")), "old picture");
     EXPECT_EQ(Entries(), std::vector<std::string>{"bars.png"});
 }
+#endif
 #endif
 
 } // namespace
