@@ -195,6 +195,17 @@ def small_viewport_scrolls(run):
     expect_equal(run.page.box("Form1"), [0, 0, *FORM_SIZE], "#Form1's box")
     size = run.page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
     expect(size[0] >= FORM_SIZE[0] and size[1] >= FORM_SIZE[1], f"the page is {size}, smaller than the form")
+    # A menu that opens in view leaves the page where it is; one near the
+    # bottom edge brings itself into view.
+    height = run.page.evaluate("document.documentElement.clientHeight")   # above the scroll bar
+    run.page.click(20, 120, button="right")
+    wait_for(run.menu_shown, what="the popup menu")
+    expect_equal(run.page.evaluate("[scrollX, scrollY]"), [0, 0], "the page's scroll with the menu in view")
+    run.page.key("Escape")
+    run.page.click(20, height - 5, button="right")
+    wait_for(run.menu_shown, what="the popup menu near the bottom")
+    bottom = run.page.evaluate("document.getElementById('PopupMenu1').getBoundingClientRect().bottom")
+    expect(bottom <= height, f"the menu's bottom at {bottom}, below the {height}-pixel viewport")
 
 
 @case

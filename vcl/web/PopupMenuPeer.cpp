@@ -117,8 +117,15 @@ private:
         return 0;
     }
 
-    // The page scrolls rather than hide a menu opened near its edge.
-    void KeepInView() { Menu_.call<void>("scrollIntoView", val::object()); }
+    // The page scrolls rather than hide a menu opened near its edge, and not
+    // at all when the menu is in view.
+    void KeepInView()
+    {
+        val options = val::object();
+        options.set("block", std::string("nearest"));
+        options.set("inline", std::string("nearest"));
+        Menu_.call<void>("scrollIntoView", options);
+    }
 
     // The next enabled item from `from` in `direction`, or -1.
     int Step(int from, int direction) const
