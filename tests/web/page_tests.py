@@ -196,7 +196,7 @@ def small_viewport_scrolls(run):
     size = run.page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
     expect(size[0] >= FORM_SIZE[0] and size[1] >= FORM_SIZE[1], f"the page is {size}, smaller than the form")
     # A menu that opens in view leaves the page where it is; one near the
-    # bottom edge brings itself into view.
+    # bottom edge opens above the point.
     height = run.page.evaluate("document.documentElement.clientHeight")   # above the scroll bar
     run.page.click(20, 120, button="right")
     wait_for(run.menu_shown, what="the popup menu")
@@ -205,7 +205,8 @@ def small_viewport_scrolls(run):
     run.page.click(20, height - 5, button="right")
     wait_for(run.menu_shown, what="the popup menu near the bottom")
     bottom = run.page.evaluate("document.getElementById('PopupMenu1').getBoundingClientRect().bottom")
-    expect(bottom <= height, f"the menu's bottom at {bottom}, below the {height}-pixel viewport")
+    expect(height - 5 - 1 <= bottom <= height - 5 + 1, f"the menu's bottom at {bottom}, not at the point clicked")
+    expect_equal(run.page.evaluate("[scrollX, scrollY]"), [0, 0], "the page's scroll with the menu above the point")
 
 
 @case
