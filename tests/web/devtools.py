@@ -244,7 +244,11 @@ class Page:
     SHIFT = 8
 
     def key(self, name, modifiers=0):
-        key, code, virtual, text = self.KEYS[name]
+        """A key by its DOM name (KEYS) or a letter, pressed and released."""
+        if len(name) == 1 and name.isalpha():
+            key, code, virtual, text = name, "Key" + name.upper(), ord(name.upper()), name
+        else:
+            key, code, virtual, text = self.KEYS[name]
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
                 "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual, "modifiers": modifiers}
         if text:

@@ -395,6 +395,15 @@ def menu_by_mouse_and_keys(run):
     wait_for(run.menu_shown, what="the Menu key to open the menu")
     page.click(1000, 600)
     wait_for(lambda: not run.menu_shown(), what="a click elsewhere to close the menu")
+    # An item's access key chooses it.
+    page.click_element("Button1")
+    page.key("F10", modifiers=page.SHIFT)
+    wait_for(run.menu_shown, what="Shift+F10 to open the menu")
+    page.key("s")
+    wait_for(lambda: page.evaluate("document.getElementById('SaveDialog1').open"), what="S to choose Save picture as")
+    expect(not run.menu_shown(), "the menu still open after choosing")
+    page.key("Escape")
+    wait_for(lambda: not page.evaluate("document.getElementById('SaveDialog1').open"), what="Escape to cancel")
     # The fields keep the browser's own menu: the form's is not shown for them.
     page.click_element("Edit1", button="right")
     time.sleep(0.2)
