@@ -17,6 +17,9 @@ edge stays on a pixel boundary. The sizes a window asks for at a scale factor of
 or 2 (16 to 64 pixels) are bitmaps, which the system shows without an image
 decoder; 128 and 256 pixels are stored as PNG, a fraction of the size, as the
 whole resource is read into the program's memory.
+
+For the browser it draws MAINICON-192.png and MAINICON-512.png, the sizes a web app
+manifest names: the 32-pixel label 6 and 16 times over.
 """
 
 import os
@@ -39,6 +42,8 @@ LABEL_24 = dict(size=24, border=(0, 2, 24, 20), inside=(1, 3, 22, 18), top=5,
                       (18, 1, 14), (20, 1, 14)])
 LABEL_16 = dict(size=16, border=(0, 1, 16, 14), inside=(1, 2, 14, 12), top=4,
                 bars=[(3, 1, 9), (5, 1, 9), (7, 2, 7), (10, 1, 9), (12, 1, 9)])
+# The web app's icons: their size and how many times over the 32-pixel label is drawn.
+WEB_ICON_SIZES = [(192, 6), (512, 16)]
 # The icon's sizes: the label each is drawn from, and how many times over.
 ICON_SIZES = [(16, LABEL_16, 1), (24, LABEL_24, 1), (32, LABEL_32, 1), (48, LABEL_24, 2), (64, LABEL_32, 2),
               (128, LABEL_32, 4), (256, LABEL_32, 8)]
@@ -171,3 +176,6 @@ if __name__ == "__main__":
         f.write(xpm(picture()))
     with open(os.path.join(here, "MAINICON.ico"), "wb") as f:
         f.write(ico())
+    for size, times in WEB_ICON_SIZES:
+        with open(os.path.join(here, f"MAINICON-{size}.png"), "wb") as f:
+            f.write(rgba_png(picture(LABEL_32, times)))
