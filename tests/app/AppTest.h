@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ protected:
             if (Form->Components(i) == &component)
                 return Platform().Peer(kind + std::to_string(n));
         }
-        return Platform().Peer("Form1");   // the form itself, made first
+        throw std::out_of_range(component.Name() + " is none of the form's components");
     }
     TestSupport::TPeerRecord& PeerOf(const Vcl::TEdit& edit) { return PeerOf(edit, "Edit"); }
     TestSupport::TPeerRecord& PeerOf(const Vcl::TButton& button) { return PeerOf(button, "Button"); }

@@ -146,7 +146,7 @@ TEST_F(TForm1Test, UpcButtonEncodesTheDigitsAndDrawsNothing)
 {
     Platform().Take();
     Press(*Form->Button3);
-    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::EncodedInitialDigits);
     EXPECT_EQ(CallsOf(PeerOf(*Form->Edit1).Name),
               std::vector<std::string>{PeerOf(*Form->Edit1).Name + " SetText " + Form->Edit1->Text()})
         << "the field is told its new text, once";

@@ -102,6 +102,25 @@ def constant(constants, name):
     return constants[name]
 
 
+def read_runs(path):
+    """The runs {begin, end, 0xBBGGRR} of the one table a C++ header writes out, as (begin, end, (r, g, b))."""
+    with open(path, encoding="utf-8") as header:
+        runs = [(int(begin), int(end), rgb(int(colour, 16)))
+                for begin, end, colour in re.findall(r"\{(\d+), (\d+), 0x([0-9A-Fa-f]{6})\}", header.read())]
+    if not runs:
+        raise FactMissing(f"{path} writes out no runs")
+    return runs
+
+
+def read_string(path, name):
+    """The value of `inline constexpr const char* Name = "...";` in a C++ header."""
+    with open(path, encoding="utf-8") as header:
+        found = re.search(r"\b" + name + r'\s*=\s*"([^"\\]*)";', header.read())
+    if not found:
+        raise FactMissing(f"{path} defines no string {name}")
+    return found.group(1)
+
+
 def rgb(colour):
     """A TColor (0x00BBGGRR, red in the low byte) as an (r, g, b) screenshot pixel."""
     return colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF

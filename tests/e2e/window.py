@@ -38,15 +38,12 @@ BLACK = facts.rgb(facts.constant(CONSTANTS, "BarColor"))
 AQUA = facts.rgb(facts.constant(CONSTANTS, "StartBlockColor"))
 
 INITIAL_PATTERN = LAYOUT["Edit1"]["Text"]
-# The drawing of INITIAL_PATTERN at x 0, written out by hand rather than derived.
-INITIAL_DRAWING = [
-    (0, 40, WHITE), (40, 44, BLACK), (44, 48, WHITE), (48, 52, BLACK), (52, 60, WHITE),
-    (60, 72, BLACK), (72, 80, WHITE), (80, 92, BLACK), (92, 100, WHITE), (100, 112, BLACK),
-    (112, 128, WHITE), (128, 132, BLACK), (132, 140, WHITE), (140, 156, BLACK), (156, 160, WHITE),
-    (160, 168, BLACK), (168, 184, WHITE),
-]
+# The drawing of INITIAL_PATTERN at x 0, written out by hand rather than derived: the one
+# table every suite compares with, tests/support/InitialDrawing.h.
+INITIAL_DRAWING = facts.read_runs(os.path.join(HERE, "..", "support", "InitialDrawing.h"))
 # The width pattern of the initial digits "01234567890".
-ENCODED_INITIAL_DIGITS = "1113211222121221411113212311111111141312121331123211"
+ENCODED_INITIAL_DIGITS = facts.read_string(os.path.join(HERE, "..", "support", "InitialDrawing.h"),
+                                           "EncodedInitialDigits")
 
 QUIET_ZONE = facts.constant(CONSTANTS, "QuietZoneWidth")
 PIXELS_PER_MODULE = facts.constant(CONSTANTS, "PixelsPerModule")
@@ -129,7 +126,9 @@ def start(s, program, wrapper=()):
     """Start upcbars (through the wrapper's command line, if any) and wait until its window has painted; gives
     the background colour."""
     s.start([*wrapper, *program.argv])
-    if program.windows:
+    if getattr(program, "browser", False):
+        expect_page_placement(s)
+    elif program.windows:
         expect_windows_placement(s, program)
     elif s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
         raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
@@ -146,6 +145,13 @@ def expect_windows_placement(s, program):
     left, top = client[0] - outer[0], client[1] - outer[1]
     if not (0 < left and 0 < top and client[2] < outer[2] and client[3] < outer[3]):
         raise TestFailure(f"the client area {client} does not lie inside the frame {outer}")
+
+
+def expect_page_placement(s):
+    """The web page's client area, #Form1, is the layout's outer size at the page's top-left; the page draws no
+    frame of its own around it."""
+    if s.origin != (0, 0) or s.size != WINDOW_SIZE:
+        raise TestFailure(f"#Form1 at {s.origin} size {s.size}, expected the page's top-left, size {WINDOW_SIZE}")
 
 
 def wait_painted(s, scale=1):

@@ -4,6 +4,7 @@
 // it, Return in a field does nothing.
 
 #include "tests/qt/AppTest.h"
+#include "tests/support/InitialDrawing.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/surface/CanvasWindow.h"
 #include "tests/support/CaseName.h"
@@ -281,7 +282,7 @@ TEST_P(TPressKeyTest, UpcEncodesTheDigits)
     CountClicks(Form->Button3);
     TabTo(Form->Button3);
     Stroke();
-    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::EncodedInitialDigits);
     EXPECT_TRUE(Surface().Image().isNull());
     EXPECT_EQ(Clicks, 1);
 }

@@ -335,7 +335,7 @@ TEST_F(TForm1Test, RealMouseClickReachesTheHandler)
     Form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Vcl::WidgetOf(*Form)));
     QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
-    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::EncodedInitialDigits);
 }
 
 // The main form made as the program makes it, from the resource Qt carries.

@@ -2,7 +2,9 @@
 // The pattern field's text as the layout gives it, "1112323234124124", drawn
 // at x 0: written out by hand, once, rather than derived from the renderer
 // it checks. Every suite that looks at the band (the program's own, each
-// platform's window, the pictures) compares against this one table.
+// platform's window, the pictures, and the end-to-end cases, which read it
+// through tests/e2e/facts.py) compares against this one table; its rows keep
+// the form {begin, end, 0xBBGGRR} that reader takes.
 
 #include "tests/support/PixelRuns.h"
 
@@ -24,6 +26,10 @@ inline const std::vector<TRun> InitialPicture = [] {
     row.back().End = 224;
     return row;
 }();
+
+// What "UPC u trake" makes of the digits field's text as the layout gives
+// it, "01234567890", written out by hand once too.
+inline constexpr const char* EncodedInitialDigits = "1113211222121221411113212311111111141312121331123211";
 
 // A band row from x 0 to `to` (past 184) holding the initial drawing, with
 // `background` right of it.

@@ -4,6 +4,7 @@
 // program does on any platform is tested once, in tests/app.
 
 #include "tests/win32/Win32Test.h"
+#include "tests/support/InitialDrawing.h"
 #include "tests/support/LaidOutControls.h"
 #include "tests/support/LayoutText.h"
 
@@ -264,7 +265,7 @@ TEST_F(TForm1Test, UpcButtonClickedThroughItsWindowShowsTheNewPatternFromItsBegi
     ShowActive();
     SendMessageW(Window(*Form->Edit1), EM_SETSEL, 5, 5);
     Click(*Form->Button3);
-    EXPECT_EQ(Form->Edit1->Text(), "1113211222121221411113212311111111141312121331123211");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::EncodedInitialDigits);
     EXPECT_EQ(WindowText(Window(*Form->Edit1)), Form->Edit1->Text());
     DWORD caret = 1;
     SendMessageW(Window(*Form->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
