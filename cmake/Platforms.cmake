@@ -20,7 +20,11 @@
 #   )
 #
 # An entry is a folder (added as a subdirectory) or a .cmake file (included),
-# relative to the top of the tree. Everything in Platform.cmake after that call
+# relative to the top of the tree: TESTS from tests/CMakeLists.txt after the
+# suites every platform runs, E2E from tests/e2e/CMakeLists.txt once the
+# harness is known (upcbars_e2e_cases), BENCHMARKS and PACKAGES from the top
+# level after the tests. The platforms the build knows are the names given
+# to upcbars_read_platforms() in the top-level CMakeLists.txt. Everything in Platform.cmake after that call
 # is read only when this platform is built, at the top of the build, before
 # any folder: checks and options of the whole build, and the two functions
 # through which app/ and the tests make programs:
