@@ -8,11 +8,18 @@ a white label with a navy border and nine black bars, the outer pairs (the guard
 longer than the rest. Run it from anywhere; it writes next to itself.
 
 It also draws MAINICON.ico, the Windows program's icon resource, in the sizes
-Windows asks for: 16, 24, 32, 48, 64, 128 and 256 pixels. At 16 and 24 pixels nine
-bars with a gap between each do not fit, so those sizes have a label of their own
-with fewer, thinner bars; every larger size is one of the three drawn at a whole
-multiple (48 is the 24 doubled, 64 to 256 the 32), so that every edge stays on a
-pixel boundary.
+Windows asks for: 16, 24, 32, 48, 64, 128 and 256 pixels, and the 32-pixel one
+again in the 16 colours of the palette, as the program's icon is laid out. At 16
+and 24 pixels nine bars with a gap between each do not fit, so those sizes have a
+label of their own with fewer, thinner bars; every larger size is one of the three
+drawn at a whole multiple (48 is the 24 doubled, 64 to 256 the 32), so that every
+edge stays on a pixel boundary. The sizes a window asks for at a scale factor of 1
+or 2 (16 to 64 pixels) are bitmaps, which the system shows without an image
+decoder; 128 and 256 pixels are stored as PNG, a fraction of the size, as the
+whole resource is read into the program's memory.
+
+For the browser it draws MAINICON-192.png and MAINICON-512.png, the sizes a web app
+manifest names: the 32-pixel label 6 and 16 times over.
 """
 
 import os
@@ -35,9 +42,13 @@ LABEL_24 = dict(size=24, border=(0, 2, 24, 20), inside=(1, 3, 22, 18), top=5,
                       (18, 1, 14), (20, 1, 14)])
 LABEL_16 = dict(size=16, border=(0, 1, 16, 14), inside=(1, 2, 14, 12), top=4,
                 bars=[(3, 1, 9), (5, 1, 9), (7, 2, 7), (10, 1, 9), (12, 1, 9)])
+# The web app's icons: their size and how many times over the 32-pixel label is drawn.
+WEB_ICON_SIZES = [(192, 6), (512, 16)]
 # The icon's sizes: the label each is drawn from, and how many times over.
 ICON_SIZES = [(16, LABEL_16, 1), (24, LABEL_24, 1), (32, LABEL_32, 1), (48, LABEL_24, 2), (64, LABEL_32, 2),
               (128, LABEL_32, 4), (256, LABEL_32, 8)]
+# From this size up an image is stored as PNG.
+PNG_FROM = 128
 
 
 def picture(label=LABEL_32, times=1):
@@ -117,18 +128,44 @@ def icon_bitmap(pixels):
     return header + colours + mask
 
 
+def icon_bitmap_16_colours(pixels):
+    """A picture as an icon's 4-bit bitmap: a BITMAPINFOHEADER of twice the height,
+    the 16 colours of the palette, rows of palette indices from the bottom up (two
+    a byte, padded to 32 bits), then the 1-bit mask (1 where transparent)."""
+    size = len(pixels)
+    row_bytes = (size * 4 + 31) // 32 * 4
+    mask_row = (size + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, (row_bytes + mask_row) * size, 0, 0,
+                         len(PALETTE), 0)
+    palette = b"".join(bytes(reversed(colour)) + b"\x00" for colour in PALETTE)
+    indices = b""
+    mask = b""
+    for row in reversed(pixels):
+        packed = bytes((row[x] << 4) | row[x + 1] for x in range(0, size, 2))
+        indices += packed + b"\x00" * (row_bytes - len(packed))
+        bits = 0
+        for x, i in enumerate(row):
+            if i == CLEAR:
+                bits |= 1 << (mask_row * 8 - 1 - x)
+        mask += bits.to_bytes(mask_row, "big")
+    return header + palette + indices + mask
+
+
 def ico():
-    """Every size of ICON_SIZES in one .ico: bitmaps, and a PNG for 256 pixels."""
+    """Every size of ICON_SIZES in one .ico, the large ones as PNG, and the 32-pixel
+    label in 16 colours: (size, colours, bits per pixel, image) a directory entry."""
     images = []
     for size, label, times in ICON_SIZES:
         pixels = picture(label, times)
-        images.append((size, rgba_png(pixels) if size == 256 else icon_bitmap(pixels)))
+        images.append((size, 0, 32, rgba_png(pixels) if size >= PNG_FROM else icon_bitmap(pixels)))
+        if size == SIZE:
+            images.append((size, len(PALETTE), 4, icon_bitmap_16_colours(pixels)))
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = len(data) + 16 * len(images)
-    for size, image in images:
-        data += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+    for size, colours, bits, image in images:
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, colours % 256, 0, 1, bits, len(image), offset)
         offset += len(image)
-    return data + b"".join(image for _, image in images)
+    return data + b"".join(image for *_, image in images)
 
 
 if __name__ == "__main__":
@@ -139,3 +176,6 @@ if __name__ == "__main__":
         f.write(xpm(picture()))
     with open(os.path.join(here, "MAINICON.ico"), "wb") as f:
         f.write(ico())
+    for size, times in WEB_ICON_SIZES:
+        with open(os.path.join(here, f"MAINICON-{size}.png"), "wb") as f:
+            f.write(rgba_png(picture(LABEL_32, times)))

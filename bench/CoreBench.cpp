@@ -103,7 +103,7 @@ BENCHMARK_TEMPLATE(BM_PlainFillSameArea, BitmapSurface);
 constexpr std::array Pairings{
     Bench::TPairing{"BM_ZintEncodeUpcA12", "BM_EncodeDigits12", Bench::TGoal::AtLeast, 10.0},
     Bench::TPairing{"BM_DrawPattern12<BitmapSurface>", "BM_PlainFillSameArea<BitmapSurface>",
-                    Bench::TGoal::AtMost, 1.3},
+                    Bench::TGoal::AtMost, 1.1},
 };
 
 } // namespace

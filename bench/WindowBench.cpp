@@ -164,7 +164,7 @@ BENCHMARK(BM_CreatePlainQtWidgets);
 
 constexpr std::array Pairings{
     Bench::TPairing{"BM_DrawPattern12<WindowSurface>", "BM_PlainFillSameArea<WindowSurface>",
-                    Bench::TGoal::AtMost, 1.3},
+                    Bench::TGoal::AtMost, 1.1},
     Bench::TPairing{"BM_ScrollTick", "BM_DrawAloneForTick", Bench::TGoal::AtMost, 3.0},
     Bench::TPairing{"BM_CreateFormFromResource", "BM_CreatePlainQtWidgets", Bench::TGoal::AtMost, 1.2},
 };

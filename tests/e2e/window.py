@@ -126,7 +126,9 @@ def start(s, program, wrapper=()):
     """Start upcbars (through the wrapper's command line, if any) and wait until its window has painted; gives
     the background colour."""
     s.start([*wrapper, *program.argv])
-    if program.windows:
+    if getattr(program, "browser", False):
+        expect_page_placement(s)
+    elif program.windows:
         expect_windows_placement(s, program)
     elif s.origin != WINDOW_POS or s.size != WINDOW_SIZE:
         raise TestFailure(f"window at {s.origin} size {s.size}, expected {WINDOW_POS} size {WINDOW_SIZE}")
@@ -143,6 +145,13 @@ def expect_windows_placement(s, program):
     left, top = client[0] - outer[0], client[1] - outer[1]
     if not (0 < left and 0 < top and client[2] < outer[2] and client[3] < outer[3]):
         raise TestFailure(f"the client area {client} does not lie inside the frame {outer}")
+
+
+def expect_page_placement(s):
+    """The web page's client area, #Form1, is the layout's outer size at the page's top-left; the page draws no
+    frame of its own around it."""
+    if s.origin != (0, 0) or s.size != WINDOW_SIZE:
+        raise TestFailure(f"#Form1 at {s.origin} size {s.size}, expected the page's top-left, size {WINDOW_SIZE}")
 
 
 def wait_painted(s, scale=1):

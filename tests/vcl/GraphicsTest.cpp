@@ -179,7 +179,7 @@ const THeldBatch HeldBatches[] = {
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
 };
 
-using TestSupport::PrintTo;   // a row prints as its name
+using TestSupport::PrintTo;   // a table row prints as its name
 
 class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
 

@@ -70,8 +70,10 @@ void TControl::FollowParentFont()
 {
     if (!ParentFont_ || !Parent_)
         return;
-    // Assigning the parent's font would clear ParentFont again.
-    auto onChange = std::move(Font_.OnChange);
+    // Assigning the parent's font would clear ParentFont again. Taken out by
+    // exchange: a std::function moved from is not always left empty (libc++
+    // keeps a small handler in place).
+    auto onChange = std::exchange(Font_.OnChange, nullptr);
     Font_.Assign(Parent_->Font());
     Font_.OnChange = std::move(onChange);
 }

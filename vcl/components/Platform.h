@@ -240,9 +240,9 @@ public:
     // shows them.
     virtual TColor ColorToRGB(TColor color) const = 0;
 
-    // What is not windowing: PNG, files. The standard-C++ services unless
-    // the platform has its own.
-    virtual TSystemServices& Services();
+    // What is not windowing: PNG, files; a TStandardServices, or one derived
+    // from it, unless the platform answers all of it its own way.
+    virtual TSystemServices& Services() = 0;
 };
 
 // The platform part the program is linked with.

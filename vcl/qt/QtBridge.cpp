@@ -30,7 +30,7 @@ constexpr std::array<TSystemColor, 4> SystemColors{{
     {clBtnText, QPalette::ButtonText},
 }};
 
-// Faces of the original desktop, by what they look like here.
+// Faces a layout names, by what they look like here.
 struct TFaceAlias {
     std::string_view Name;
     const char* Family;

@@ -3,6 +3,7 @@
 
 #include "vcl/components/Pictures.h"
 #include "vcl/components/Platform.h"
+#include "vcl/components/StandardServices.h"
 #include "vcl/qt/Peers.h"
 #include "vcl/qt/QtBridge.h"
 #include "vcl/qt/SaveDialog.h"
@@ -61,7 +62,7 @@ QImage ToQImage(const TPixelImage& image)
 
 // PNG through QImage, and a file written through QSaveFile; what stands
 // under a name the standard library tells; the pictures folder the XDG one.
-class TQtServices final : public TSystemServices {
+class TQtServices final : public TStandardServices {
 public:
     std::string PicturesFolder() override { return UserPicturesFolder(); }
 

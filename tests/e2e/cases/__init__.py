@@ -7,7 +7,11 @@ name in ctest.
 Every case runs against the Windows program under Wine too, unless it is marked with
 not_on_windows="why": what it checks is something only the Linux program has (Qt's
 platforms and scale factor, a display server it can lose). The reason is written once,
-beside the cases it covers."""
+beside the cases it covers.
+
+The web page (upcbars_e2e.py --web) runs only the cases marked browser=True, which drive
+it through the calls a session and the page share (start, click, key, type, screenshot),
+and those marked browser="only", written for what only a page has (web/page.py)."""
 
 import dataclasses
 import re
@@ -23,12 +27,13 @@ class Case:
     ends_program: bool       # the program is meant to have ended when run returns
     screen: tuple            # that server's screen, (width, height)
     not_on_windows: str      # why the case does not apply to the Windows program; None when it does
+    browser: object          # False: not for the web page; True: for it too; "only": for it alone
 
 
 CASES = {}   # name -> Case, in the order the modules were imported and define them
 
 
-def case(function=None, *, server=True, ends_program=False, screen=SCREEN, not_on_windows=None):
+def case(function=None, *, server=True, ends_program=False, screen=SCREEN, not_on_windows=None, browser=False):
     """Registers a case under its function's name: @case, or @case(ends_program=True) and the like."""
     def register(function):
         name = function.__name__
@@ -37,7 +42,9 @@ def case(function=None, *, server=True, ends_program=False, screen=SCREEN, not_o
             raise ValueError(f"case {name!r} in {function.__module__}: names are lower case, digits and _")
         if name in CASES:
             raise ValueError(f"case {name!r} defined twice: in {CASES[name].run.__module__} and {function.__module__}")
-        CASES[name] = Case(function, server, ends_program, screen, not_on_windows)
+        if browser not in (False, True, "only"):
+            raise ValueError(f"case {name!r}: browser is False, True or \"only\"")
+        CASES[name] = Case(function, server, ends_program, screen, not_on_windows, browser)
         return function
 
     return register if function is None else register(function)

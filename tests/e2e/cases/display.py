@@ -35,9 +35,7 @@ def close_while_scrolling(s, program):
     close_and_expect_exit(s, "while scrolling")
 
 
-@case(ends_program=True, not_on_windows="an X client destroying the window outright: on Windows no other program "
-                                        "can destroy a window (DestroyWindow refuses another thread's), and under "
-                                        "Wine the Windows window outlives its X window")
+@case(ends_program=True)
 def window_destroyed(s, program):
     # Another client destroys the window outright, as a task killer does: that ends the program as a close.
     background = start(s, program)

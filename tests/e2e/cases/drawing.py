@@ -14,7 +14,7 @@ from window import (
 )
 
 
-@case
+@case(browser=True)
 def generate_first(s, program):
     background = start(s, program)
     s.click_centre(BUTTON_DRAW)
@@ -22,7 +22,7 @@ def generate_first(s, program):
     s.save(image, "generate_first")
 
 
-@case
+@case(browser=True)
 def encode_then_generate(s, program):
     background = start(s, program)
     s.click_centre(BUTTON_UPC)
@@ -33,7 +33,7 @@ def encode_then_generate(s, program):
     s.save(image, "encode_then_generate")
 
 
-@case
+@case(browser=True)
 def scroll(s, program):
     background = start(s, program)
     s.click_centre(BUTTON_SCROLL)

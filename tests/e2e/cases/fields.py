@@ -13,7 +13,7 @@ from window import (
 )
 
 
-@case
+@case(browser=True)
 def enter_on_buttons(s, program):
     """Return and the keypad's Enter press the focused button once, as Space does."""
     background = start(s, program)

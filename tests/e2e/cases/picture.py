@@ -57,7 +57,7 @@ def barcode_read(path, number=UPC_A):
                           f"(status {read.returncode}), expected {number}")
 
 
-@case
+@case(browser=True)
 def barcode_readback(s, program):
     background, image = draw_upc_a(s, program)
     s.save(image, "barcode")

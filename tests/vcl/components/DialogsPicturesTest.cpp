@@ -243,12 +243,14 @@ TEST_F(TComponentsTest, APictureTakesNoSpecialFilesPlace)
         std::function<void(const fs::path&)> Make;   // puts something at the path, or nothing
         std::string Reason;   // empty: handed to the platform part
     };
-    const auto pipe = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); };
+    [[maybe_unused]] const auto pipe = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); };
     const TCase cases[] = {
         {"NewName", [](const fs::path&) {}, ""},
         {"File", [](const fs::path& at) { std::ofstream(at) << "old picture"; }, ""},
         {"DanglingLink", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone", at); }, ""},
         {"Folder", [](const fs::path& at) { fs::create_directory(at); }, ""},
+// The browser build's file system has no named pipes to make.
+#ifndef __EMSCRIPTEN__
         {"NamedPipe", pipe, "it is a named pipe, not a file"},
         {"LinkToNamedPipe",
          [&](const fs::path& at) {
@@ -256,6 +258,7 @@ TEST_F(TComponentsTest, APictureTakesNoSpecialFilesPlace)
              fs::create_symlink(at.parent_path() / "pipe", at);
          },
          "it is a named pipe, not a file"},
+#endif
         {"LinkToDevice", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }, "it is a device, not a file"},
     };
     const Vcl::TPicture picture = SmallPicture();

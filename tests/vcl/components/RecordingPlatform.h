@@ -6,6 +6,7 @@
 // is done through the peers the tests reach by name.
 
 #include "vcl/components/Platform.h"
+#include "vcl/components/StandardServices.h"
 
 #include <functional>
 #include <map>
@@ -32,7 +33,7 @@ struct TPeerRecord {
 
 // PNG and files as the recording platform fakes them; what stands under a
 // name is the standard services' answer, the file system deciding.
-class TRecordingServices final : public Vcl::TSystemServices {
+class TRecordingServices final : public Vcl::TStandardServices {
 public:
     explicit TRecordingServices(TRecordingPlatform& platform) : Platform_(platform) {}
     std::string EncodePng(const Vcl::TPixelImage& image) override;

@@ -3,7 +3,7 @@
 // fills), that do not (noise), and rows too long to be matched whole.
 
 #include "tests/support/CaseName.h"
-#include "vcl/components/SystemServices.h"
+#include "vcl/components/StandardServices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class TStandardPngTest : public ::testing::TestWithParam<TCase> {};
 TEST_P(TStandardPngTest, DecodesToThePixelsItWasGiven)
 {
     const Vcl::TPixelImage& image = GetParam().Image;
-    const std::string png = Vcl::TSystemServices().EncodePng(image);
+    const std::string png = Vcl::TStandardServices().EncodePng(image);
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(QByteArray::fromStdString(png), "PNG"));
     ASSERT_EQ(decoded.width(), image.Width);

@@ -17,7 +17,7 @@ TRepaintOutput::TRepaintOutput(TWindowSurface& surface, const QRegion& dirty)
 
 void TRepaintOutput::CheckHeldBack() const
 {
-    VCL_ASSERT(RepaintPending_ || HeldBack_.isEmpty(), "areas are held back only while a repaint is pending");
+    VCL_ASSERT(RepaintPending_ || HeldBack_.IsEmpty(), "areas are held back only while a repaint is pending");
     VCL_ASSERT(!RepaintPending_ || Window_.isWindow(), "only a top-level window is left a repaint pending");
 }
 
@@ -35,7 +35,7 @@ void TRepaintOutput::Repaint(const QRect& area)
     if (!Surface_.WindowExposed())
         Dirty_ += area;
     if (RepaintPending_) {
-        HeldBack_ += area;
+        HeldBack_.Add(area);
         return;
     }
     Window_.update(area);
@@ -51,9 +51,9 @@ void TRepaintOutput::RepaintDue()
 {
     CheckHeldBack();
     RepaintPending_ = false;
-    if (HeldBack_.isEmpty())
+    if (HeldBack_.IsEmpty())
         return;
-    Window_.update(std::exchange(HeldBack_, QRegion()));
+    Window_.update(HeldBack_.Take());
 }
 
 // Shown or hidden, the window starts afresh, so that later fills ask for
@@ -62,7 +62,7 @@ void TRepaintOutput::RepaintDue()
 void TRepaintOutput::ShownOrHidden()
 {
     RepaintPending_ = false;
-    Dirty_ += std::exchange(HeldBack_, QRegion());
+    Dirty_ += HeldBack_.Take();
 }
 
 void TRepaintOutput::Resized(const QSize& client) { Dirty_ &= QRect(QPoint(0, 0), client); }

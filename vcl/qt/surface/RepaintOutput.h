@@ -14,6 +14,7 @@
 // its own copy of the window again as it is restored; what was drawn in the
 // meantime is dirty in that copy until it is painted there.
 
+#include "vcl/qt/surface/GrowingRegion.h"
 #include "vcl/qt/surface/SurfaceOutput.h"
 
 #include <QRegion>
@@ -48,7 +49,7 @@ private:
     // Set while a repaint asked for by a fill is still to come; the areas
     // drawn since then are held back until it does.
     bool RepaintPending_ = false;
-    QRegion HeldBack_;
+    TGrowingRegion HeldBack_;
     QRegion Dirty_;
 };
 

@@ -141,7 +141,7 @@ std::ptrdiff_t TWindowSurface::Stride() const
 // The image holds every pixel that Drawn_ names, at its own scale.
 void TWindowSurface::CheckImage() const
 {
-    VCL_ASSERT(QRect(QPoint(0, 0), ImageArea_).contains(Drawn_.boundingRect()) || Drawn_.isEmpty(),
+    VCL_ASSERT(QRect(QPoint(0, 0), ImageArea_).contains(Drawn_.Region().boundingRect()) || Drawn_.IsEmpty(),
                "what was drawn lies inside the image");
     VCL_ASSERT(Image_.isNull() || (Image_.size() == ImageArea_ * ImageScale_ &&
                                    Image_.devicePixelRatio() == ImageScale_),
@@ -154,10 +154,10 @@ void TWindowSurface::ClearOutside(const QSize& client)
 {
     CheckImage();
     WritePending();
-    const QRegion gone = Drawn_ - QRect(QPoint(0, 0), client);
+    const QRegion gone = Drawn_.Region() - QRect(QPoint(0, 0), client);
     for (const QRect& part : gone)
         FillScaled(Pixels(), Stride(), ImageScale_, {part.left(), part.top(), part.right() + 1, part.bottom() + 1}, 0);
-    Drawn_ -= gone;
+    Drawn_.Region() -= gone;
 }
 
 // Makes sure the image holds `rect` at the window's scale. When it has to
@@ -233,7 +233,7 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
         const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
         if (Pending_.Hold(device, drawn.Pixel))
             WritePending();
-        Drawn_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
+        Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         CheckImage();
     }
     output.Filled(drawn, shown);
@@ -244,9 +244,10 @@ void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
     WritePending();
     Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
-    for (const QRect& part : area - Drawn_)
+    const QRegion& drawn = Drawn_.Region();
+    for (const QRect& part : area - drawn)
         painter.fillRect(part, background);
-    const QRegion shown = area & Drawn_;
+    const QRegion shown = area & drawn;
     if (shown.isEmpty())
         return;
     // Every drawn pixel is opaque, so copying gives what blending would, for

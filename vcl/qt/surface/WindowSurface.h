@@ -14,11 +14,12 @@
 // server's pixels are not laid out as the image's, which it learns once the
 // native window exists), the surface goes over to Qt's repaints for good.
 //
-// What the window no longer covers when it shrinks is forgotten, as the
-// original platform repainted it with the background once uncovered.
+// What the window no longer covers when it shrinks is forgotten: uncovered
+// again, it shows the background, as a part never drawn on does.
 
 #include "vcl/core/Graphics.h"
 #include "vcl/core/ScrollStep.h"
+#include "vcl/qt/surface/GrowingRegion.h"
 
 #include <QImage>
 #include <QObject>
@@ -67,7 +68,7 @@ public:
     // first time the image is read after them.
     const QImage& Image() const;
     // Every canvas pixel drawn on so far.
-    const QRegion& Drawn() const { return Drawn_; }
+    const QRegion& Drawn() const { return Drawn_.Region(); }
     // Paints a part of the client area (canvas pixels): the drawn pixels as
     // they are, the window's background wherever nothing was drawn.
     void Paint(QPainter& painter, const QRegion& area);
@@ -102,7 +103,7 @@ private:
     int ImageScale_ = 0;
     QSize ImageArea_;   // canvas pixels the image covers
     int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed
-    QRegion Drawn_;
+    mutable TGrowingRegion Drawn_;
     QPointer<QWindow> Native_;
     std::unique_ptr<TSurfaceOutput> Output_;
 };

@@ -80,7 +80,7 @@ void TX11Output::Filled(const TFill& drawn, const TRect& shown)
         else
             BatchTooLong_ = true;
         if (!shown.IsEmpty())
-            BatchArea_ += QRect(shown.Left, shown.Top, shown.Width(), shown.Height());
+            BatchArea_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         return;
     }
     QtPaints_.Filled(drawn, shown);
@@ -107,12 +107,13 @@ void TX11Output::PresentBatch()
     if (Batch_.empty() || !Presenter_ || !Canvas_)
         return;
     const QRegion covered = Canvas_->Controls();
-    const QRegion underControls = BatchArea_ & covered;
+    const QRegion area = BatchArea_.Take();
+    const QRegion underControls = area & covered;
     if (Surface_.WindowExposed()) {
         // Without a pixmap as large as the batch, its pixels go straight on.
-        if (BatchTooLong_ || !Presenter_->Present(Surface_.Scale(), Batch_, BatchArea_, covered)) {
+        if (BatchTooLong_ || !Presenter_->Present(Surface_.Scale(), Batch_, area, covered)) {
             Presenter_->DropLastBatch();
-            Presenter_->Show(Surface_.Image(), Surface_.Scale(), BatchArea_ - covered, QRegion(), 0);
+            Presenter_->Show(Surface_.Image(), Surface_.Scale(), area - covered, QRegion(), 0);
         }
         if (!underControls.isEmpty())
             Window_.update(underControls);
@@ -121,7 +122,7 @@ void TX11Output::PresentBatch()
         Dirty_ += underControls;
     }
     Batch_.clear();
-    BatchArea_ = QRegion();
+    BatchArea_.Take();
     BatchTooLong_ = false;
 }
 
@@ -130,7 +131,7 @@ void TX11Output::PresentBatch()
 void TX11Output::DropBatch()
 {
     Batch_.clear();
-    BatchArea_ = QRegion();
+    BatchArea_.Take();
     BatchTooLong_ = false;
     if (Presenter_)
         Presenter_->DropLastBatch();

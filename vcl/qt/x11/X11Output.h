@@ -18,6 +18,7 @@
 // image's, it declines, the canvas goes and the output retires for good.
 
 #include "vcl/core/ScrollStep.h"
+#include "vcl/qt/surface/GrowingRegion.h"
 #include "vcl/qt/surface/RepaintOutput.h"
 #include "vcl/qt/surface/SurfaceOutput.h"
 
@@ -73,7 +74,7 @@ private:
     // window, until shown.
     static constexpr std::size_t MostBatchFills = 4096;
     std::vector<TFill> Batch_;
-    QRegion BatchArea_;
+    TGrowingRegion BatchArea_;
     bool BatchTooLong_ = false;   // fills beyond MostBatchFills were not kept
     // Under the controls: shown by the presenter while the window was not
     // exposed, so dirty in Qt's copy of the window.

@@ -1,7 +1,7 @@
 #pragma once
-// Brings what a form draws to the screen through the X server itself, the way
-// drawing on a window worked on the original platform: straight onto the
-// window, beneath its controls, with no repaint in between.
+// Brings what a form draws to the screen through the X server itself:
+// straight onto the window, beneath its controls, with no repaint in between,
+// so a tick's drawing costs the server a copy and nothing more.
 //
 // Each batch of fills is drawn by the server into a pixmap, from the fills
 // themselves (solid rectangles) and beyond the window's edges as far as the

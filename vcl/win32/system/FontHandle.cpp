@@ -10,7 +10,7 @@ namespace Vcl {
 
 namespace {
 
-// Faces of the original desktop that are bitmap fonts, drawn only at a few
+// Faces of older Windows desktops that are bitmap fonts, drawn only at a few
 // sizes (MS Sans Serif up to 24 points) and blocky when scaled, by the
 // outline faces Windows itself puts in their place for dialogs. Where the
 // outline face is missing (under Wine), the family picks the system's

@@ -14,12 +14,18 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace Vcl {
 
 namespace {
 
 constexpr const wchar_t* FormClass = L"VclForm";
+// Where Wine keeps the X window a top-level window stands on, and when,
+// after the window is deactivated, it looks whether it still has one.
+constexpr const wchar_t* XWindowProperty = L"__wine_x11_whole_window";
+constexpr UINT_PTR XWindowCheck = 1;
+constexpr UINT XWindowCheckDelay = 50;   // milliseconds
 
 // A form's bounds are its outer rectangle, frame included: the position as
 // the screen counts its pixels, the size in layout pixels at the window's
@@ -60,6 +66,7 @@ public:
         Closed_ = false;
         ShowWindow(Handle(), SW_SHOW);
         SetForegroundWindow(Handle());
+        StandsOnXWindow_ = GetPropW(Handle(), XWindowProperty) != nullptr;
     }
     void Close() override
     {
@@ -80,16 +87,21 @@ private:
     static void RegisterFormClass();
     void SetIcons();
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> ControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceWindow() override;
     bool ShowsFont() const override { return false; }
     void Paint();
     void ScaleChanged(unsigned dpi, const RECT* suggested);
     void Activated(bool active);
+    void CloseIfXWindowGone();
 
     TTicks& Ticks_;
     int Scale_ = 1;
     TColor Color_ = clBtnFace;
     bool Closed_ = false;
+    // Shown on an X window of Wine's (see CloseIfXWindowGone).
+    bool StandsOnXWindow_ = false;
     // The control that had the keyboard focus when the window was last
     // deactivated, given it back when the window is activated again.
     HWND Focus_ = nullptr;
@@ -179,6 +191,22 @@ void TFormPeerImpl::Paint()
     EndPaint(Handle(), &paint);
 }
 
+// Under Wine a top-level window stands on an X window, and another X client
+// may destroy that outright (a task killer, xdotool windowclose). Wine then
+// forgets the X window, takes its property away and deactivates the window,
+// and tells it nothing else: the window would live on, shown nowhere. A form
+// deactivated looks again a moment later, and one whose X window went so is
+// closed, so that the program ends as when the user closes it. On
+// Windows no other program can destroy a window, and the property is never
+// there.
+void TFormPeerImpl::CloseIfXWindowGone()
+{
+    if (StandsOnXWindow_ && !Closed_ && IsWindowVisible(Handle()) && !GetPropW(Handle(), XWindowProperty)) {
+        Closed_ = true;
+        ShowWindow(Handle(), SW_HIDE);
+    }
+}
+
 // As a dialog does: the focus comes back to the control that had it, or to
 // the first in tab order when none had.
 void TFormPeerImpl::Activated(bool active)
@@ -195,9 +223,10 @@ void TFormPeerImpl::Activated(bool active)
         SetFocus(Focus_);
 }
 
-LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
+// The surface's messages: painting, presenting a batch, the client area's
+// size and scale, the colours.
+std::optional<LRESULT> TFormPeerImpl::DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND window = Handle();
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -207,7 +236,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PRINTCLIENT: {
         RECT client{};
-        GetClientRect(window, &client);
+        GetClientRect(Handle(), &client);
         Surface_->Paint(reinterpret_cast<HDC>(wParam), TRegion(client));
         return 0;
     }
@@ -221,7 +250,24 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         ScaleChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SYSCOLORCHANGE:
+        SetColor(Color_);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The controls' messages: the focus, their notifications and colours, the
+// default button, context menus.
+std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = Handle();
+    switch (message) {
     case WM_ACTIVATE:
+        // The X events that go with it may still be on their way.
+        if (LOWORD(wParam) == WA_INACTIVE && StandsOnXWindow_)
+            SetTimer(window, XWindowCheck, XWindowCheckDelay, nullptr);
         // A minimised window keeps the focus nowhere.
         if (HIWORD(wParam) == 0)
             Activated(LOWORD(wParam) != WA_INACTIVE);
@@ -247,17 +293,30 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         if (TWindowHolder* child = OfWindow(reinterpret_cast<HWND>(lParam)))
             if (const HBRUSH brush = child->ControlColors(reinterpret_cast<HDC>(wParam)))
                 return reinterpret_cast<LRESULT>(brush);
-        break;
+        return std::nullopt;
     case WM_CONTEXTMENU:
         // A request passed up from a control was the control's to pass on,
         // and it did; the title bar's belongs to the window system.
         if (reinterpret_cast<HWND>(wParam) != window)
             return 0;
         if (lParam != -1 && SendMessageW(window, WM_NCHITTEST, 0, lParam) != HTCLIENT)
-            break;
+            return std::nullopt;
         if (ContextMenu(window, lParam))
             return 0;
-        break;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = Handle();
+    if (const std::optional<LRESULT> drawn = DrawingMessage(message, wParam, lParam))
+        return *drawn;
+    if (const std::optional<LRESULT> answered = ControlMessage(message, wParam, lParam))
+        return *answered;
+    switch (message) {
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
     case WM_ENTERIDLE:
@@ -269,9 +328,12 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         TWindowHolder::AccessibilityAsked();
         break;
-    case WM_SYSCOLORCHANGE:
-        SetColor(Color_);
-        break;
+    case WM_TIMER:
+        if (wParam != XWindowCheck)
+            break;
+        KillTimer(window, XWindowCheck);
+        CloseIfXWindowGone();
+        return 0;
     case WM_CLOSE:
         Closed_ = true;
         ShowWindow(window, SW_HIDE);

@@ -15,9 +15,11 @@ namespace Vcl {
 namespace {
 
 // Which holder each of the layer's windows belongs to. Every message the
-// loop delivers asks it, and so does every message a control receives: kept
-// in the process, where a window property (and comctl32's subclassing, which
-// keeps its chain in one) is a request to Wine's server each time.
+// loop delivers asks it, and so does every message a control receives, so
+// it is a table of the process: it answers without asking the system, where
+// a window property is a request to Wine's server each time. For the same
+// reason controls are subclassed through their window procedure, not through
+// comctl32, which keeps its chain in a window property.
 std::unordered_map<HWND, TWindowHolder*>& Holders()
 {
     static std::unordered_map<HWND, TWindowHolder*> holders;

@@ -2,7 +2,7 @@
 // bytes (decoded by another implementation in the Qt suite) and a file
 // replaced only once the new one is complete.
 
-#include "vcl/components/SystemServices.h"
+#include "vcl/components/StandardServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-TEST(TSystemServicesTest, APngOfNoPixelsOrOfTooFewIsRefused)
+TEST(TStandardServicesTest, APngOfNoPixelsOrOfTooFewIsRefused)
 {
     struct TCase {
         const char* Name;
@@ -36,7 +36,7 @@ TEST(TSystemServicesTest, APngOfNoPixelsOrOfTooFewIsRefused)
         {"PixelsShort", {2, 2, {1, 2, 3}, 1}, "the picture could not be encoded as PNG: its pixels do not fill it"},
         {"PixelsOver", {2, 2, {1, 2, 3, 4, 5}, 1}, "the picture could not be encoded as PNG: its pixels do not fill it"},
     };
-    Vcl::TSystemServices services;
+    Vcl::TStandardServices services;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         try {
@@ -79,7 +79,7 @@ protected:
     static std::string Write(const std::string& path, std::string_view data)
     {
         try {
-            Vcl::TSystemServices().WriteFileReplacing(path, data);
+            Vcl::TStandardServices().WriteFileReplacing(path, data);
             return {};
         } catch (const Vcl::EFCreateError& error) {
             EXPECT_EQ(error.Message(), "Cannot save \"" + path + "\": " + error.Reason());
@@ -112,7 +112,9 @@ TEST_F(TFileReplacingTest, AFailureSaysWhyAndLeavesWhatWasThere)
 }
 
 // A write cut short (here by a file size limit, as a full disk would) leaves
-// the old file whole and no half-written one beside it.
+// the old file whole and no half-written one beside it. The browser build's
+// file system knows no such limit.
+#ifndef __EMSCRIPTEN__
 TEST_F(TFileReplacingTest, AWriteCutShortLeavesTheOldFileWhole)
 {
     std::ofstream(Path("bars.png")) << "old picture";
@@ -129,6 +131,7 @@ TEST_F(TFileReplacingTest, AWriteCutShortLeavesTheOldFileWhole)
     EXPECT_EQ(Contents(Path("bars.png")), "old picture");
     EXPECT_EQ(Entries(), std::vector<std::string>{"bars.png"});
 }
+#endif
 #endif
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "vcl/components/SystemServices.h"
+#include "vcl/components/StandardServices.h"
 
 #include "vcl/components/PngFile.h"
 
@@ -65,11 +65,11 @@ std::FILE* CreateBeside(const std::string& fileName, std::string& created)
 
 } // namespace
 
-std::string TSystemServices::EncodePng(const TPixelImage& image) { return PngFileBytes(image); }
+std::string TStandardServices::EncodePng(const TPixelImage& image) { return PngFileBytes(image); }
 
 // The rename replaces the old file in one step, so until then it stays as
 // it was; on failure the new one goes.
-void TSystemServices::WriteFileReplacing(const std::string& fileName, std::string_view data)
+void TStandardServices::WriteFileReplacing(const std::string& fileName, std::string_view data)
 {
     std::string temporary;
     TFile file(CreateBeside(fileName, temporary));
@@ -93,7 +93,7 @@ void TSystemServices::WriteFileReplacing(const std::string& fileName, std::strin
 // that opened such a file to write or to look into it could wait on it for
 // good: so it is told by its status alone (a link is followed to what it
 // names). A name whose status cannot be read is left to the writing.
-void TSystemServices::CheckReplaceable(const std::string& fileName)
+void TStandardServices::CheckReplaceable(const std::string& fileName)
 {
     // The names come as UTF-8 on every platform.
     const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
