@@ -10,6 +10,7 @@
 
 #include "barcode/Renderer.h"
 #include "vcl/components/FormResource.h"
+#include "vcl/components/StdCtrls.h"
 #include "vcl/win32/system/SystemLibrary.h"
 #include "vcl/win32/system/WideText.h"
 
@@ -212,6 +213,40 @@ TEST_F(TForm1Test, ControlsAreMadeInPlaceInTabOrder)
         EXPECT_EQ(window.Hidden, 0) << name;
         EXPECT_EQ(window.ParentChanges, 0) << name;
     }
+}
+
+// A control made at run time has no window until it is shown in the form;
+// taken out of it, its window goes and what the field held stays with the
+// control, to be shown again in the window it gets when it comes back.
+TEST_F(TForm1Test, AControlWithoutAParentKeepsItsTextUntilItHasAWindowAgain)
+{
+    const std::string text = "1\u00e9\U0001F600 kept";
+    Vcl::TEdit* field = new Vcl::TEdit(Form.get());
+    field->SetText(text);
+    field->SetBounds(10, 300, 200, 30);
+    EXPECT_EQ(Window(*field), nullptr) << "no window before it stands in one";
+    EXPECT_EQ(field->Text(), text);
+
+    field->SetParent(Form.get());
+    const HWND first = Window(*field);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetParent(first), FormWindow());
+    EXPECT_NE(GetWindowLongW(first, GWL_STYLE) & WS_VISIBLE, 0) << "shown in the form";
+    EXPECT_EQ(ChildBounds(first), (TLayoutBounds{10, 300, 200, 30}));
+    EXPECT_EQ(WindowText(first), text);
+
+    SetWindowTextW(first, L"typed \u20ac");
+    field->SetParent(nullptr);
+    EXPECT_EQ(Window(*field), nullptr);
+    EXPECT_FALSE(IsWindow(first)) << "its window went";
+    EXPECT_EQ(field->Text(), "typed \u20ac") << "what the window held stays";
+    std::vector<char> buffer(6);
+    EXPECT_EQ(std::string(buffer.data(), field->GetTextBuf(buffer)), "typed");
+
+    field->SetParent(Form.get());
+    ASSERT_NE(Window(*field), nullptr);
+    EXPECT_EQ(WindowText(Window(*field)), "typed \u20ac");
+    EXPECT_EQ(ChildBounds(Window(*field)), (TLayoutBounds{10, 300, 200, 30}));
 }
 
 // The field's start is read from the system's editor without the rest of

@@ -7,6 +7,9 @@ upcbars_platform(web
   API_HEADERS "emscripten/[^>\"]*" "emscripten\\.h"
   RUNNER vcl/web/NodeTests.cmake
   TESTS tests/web
+  E2E tests/e2e/web/WebCases.cmake
+  BENCHMARKS bench/web
+  PACKAGES packaging/web
   RUN_PRESET web
   RUN_PROGRAM site
   # Serves the site on 127.0.0.1 and opens it in the browser.

@@ -5,6 +5,7 @@
 
 #include "vcl/components/Application.h"
 #include "vcl/components/Platform.h"
+#include "vcl/components/StandardServices.h"
 #include "vcl/web/Clipboard.h"
 #include "vcl/web/Dom.h"
 #include "vcl/web/ElementPeer.h"
@@ -91,7 +92,7 @@ public:
 private:
     // PNG by the standard encoder; a file written is a download of its
     // name, which never replaces anything (the browser picks a free name).
-    class TWebServices final : public TSystemServices {
+    class TWebServices final : public TStandardServices {
     public:
         void WriteFileReplacing(const std::string& fileName, std::string_view data) override { Download(fileName, data); }
         void CheckReplaceable(const std::string&) override {}

@@ -1,0 +1,31 @@
+# Holds the Windows platform part to its rooms:
+#   cmake -DSOURCE=vcl/win32 "-DROOMS=system;ticks;..." -P check-rooms.cmake
+# every file stands in one of the rooms, and includes of the part's own
+# headers name a room no later in the list than its own, so that the
+# includes form layers and none runs back up.
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*.h ${SOURCE}/*.cpp)
+set(faults "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" room "${file}")
+  list(FIND ROOMS "${room}" own)
+  if(own EQUAL -1 OR NOT file MATCHES "/")
+    string(APPEND faults "\n  ${file} stands in no room")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"vcl/win32/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"vcl/win32/([^/\"]*)(/?)[^\"]*\".*$" "\\1\\2" target "${line}")
+    string(REGEX REPLACE "/$" "" included "${target}")
+    list(FIND ROOMS "${included}" index)
+    if(NOT target MATCHES "/$")
+      string(APPEND faults "\n  ${file} includes ${line}, which stands in no room")
+    elseif(index EQUAL -1 OR index GREATER own)
+      string(APPEND faults "\n  ${file} (${room}) includes from ${included}, which stands above it")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "the Windows platform part's includes leave its rooms:${faults}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files in the rooms ${ROOMS}, every include downwards")
