@@ -224,6 +224,28 @@ TEST_F(TScreenTest, ScrollingAcrossTheEdgesSendsNoBandATick)
     }
 }
 
+// Steps longer than what the server was given beyond the window's edges, and
+// a drawing far larger than the window, still show exactly.
+TEST_F(TScreenTest, LongStepsAndDrawingsBeyondTheWindowShowExactly)
+{
+    Form->Edit1->SetText(std::string(95, '2'));
+    Barcode::StartX = 900;
+    Form->Button1Click(Form.get());
+    ASSERT_TRUE(ScreenShowsSurface());
+    for (const std::int32_t step : {-700, -700, 1500, -1}) {
+        Barcode::StartX += step;
+        Form->Button1Click(Form.get());
+        ASSERT_TRUE(ScreenShowsSurface()) << "after a step of " << step << " to x " << Barcode::StartX;
+    }
+    Vcl::TCanvas& canvas = Form->Canvas();
+    canvas.Pen().SetColor(Red);
+    canvas.Brush().SetColor(Aqua);
+    for (int shift = 0; shift < 3; ++shift) {
+        canvas.Rectangle(-100000 - shift, -100000 - shift, 100000 - shift, 100000 - shift);
+        ASSERT_TRUE(ScreenShowsSurface()) << "after the wide rectangle moved by " << shift;
+    }
+}
+
 TEST_F(TScreenTest, DrawingOnTheFormStaysBeneathItsControls)
 {
     QWidget& button = *Vcl::WidgetOf(*Form->Button1);

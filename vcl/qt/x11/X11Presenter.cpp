@@ -253,16 +253,22 @@ bool TX11Presenter::ReserveFrame(const QSize& device)
     return true;
 }
 
-// The batch's fills drawn by the server into the pixmap, as far as `reach`
-// (canvas pixels) goes, in the order drawn and one request for each run of
-// one colour: the pixels the surface's image has where the batch lies, and
-// beyond the window's edges what steps of the same drawing will bring into
-// it. Nothing of the image passes through the program.
-bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& reach)
+// What of `reach` the fills cover, as one rectangle.
+QRect TX11Presenter::Covered(const std::vector<TFill>& fills, const QRect& reach)
 {
     QRect covered;
     for (const TFill& fill : fills)
         covered |= Within(fill, reach);
+    return covered;
+}
+
+// The batch's fills drawn by the server into the pixmap over `covered`
+// (canvas pixels), in the order drawn and one request for each run of one
+// colour: the pixels the surface's image has where the batch lies, and beyond
+// the window's edges what steps of the same drawing will bring into it.
+// Nothing of the image passes through the program.
+bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered)
+{
     if (!ReserveFrame(covered.size() * scale))
         return false;
     xcb_connection_t* c = X11_->Connection;
@@ -379,11 +385,16 @@ bool TX11Presenter::Present(int scale, const std::vector<TFill>& fills, const QR
                     (bounds.bottom() + 1) * scale);
             return false;
         }
-        // The pixmap reaches beyond the window only as far as X can address it.
-        QRect reach = Reach(client);
-        if (reach.width() * scale > MostX11Extent || reach.height() * scale > MostX11Extent)
-            reach = client;
-        if (!RenderFrame(fills, scale, reach))
+        // The pixmap reaches beyond the window only as far as X can address
+        // it, and holds at most twice the window's pixels: a band crossing an
+        // edge needs far less, and a drawing that would need more is drawn
+        // again as it moves rather than kept whole on the server.
+        const QRect reach = Reach(client);
+        QRect covered = Covered(fills, reach);
+        if (reach.width() * scale > MostX11Extent || reach.height() * scale > MostX11Extent ||
+            std::int64_t{covered.width()} * covered.height() > 2 * std::int64_t{client.width()} * client.height())
+            covered = Covered(fills, client);
+        if (!RenderFrame(fills, scale, covered))
             return false;
     }
     CopyToWindow(area - covered, scale);

@@ -5,7 +5,8 @@
 //
 // Each batch of fills is drawn by the server into a pixmap, from the fills
 // themselves (solid rectangles) and beyond the window's edges as far as the
-// window is wide and high, and from there it is copied onto the window. When a
+// window is wide and high (while that is at most twice the window's pixels),
+// and from there it is copied onto the window. When a
 // batch is the last one moved (a scroll step draws the same rectangles one
 // pixel further left; FindScrollStep tells, from the fills as drawn, before
 // they were cut to the window), the pixels it needs are in that pixmap already,
@@ -67,7 +68,8 @@ public:
 private:
     TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
     bool ReserveFrame(const QSize& device);
-    bool RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& reach);
+    static QRect Covered(const std::vector<TFill>& fills, const QRect& reach);
+    bool RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered);
     void PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at);
     void CopyToWindow(const QRegion& area, int scale);
 
