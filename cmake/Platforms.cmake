@@ -20,7 +20,11 @@
 #   )
 #
 # An entry is a folder (added as a subdirectory) or a .cmake file (included),
-# relative to the top of the tree. Everything in Platform.cmake after that call
+# relative to the top of the tree: TESTS from tests/CMakeLists.txt after the
+# suites every platform runs, E2E from tests/e2e/CMakeLists.txt once the
+# harness is known (upcbars_e2e_cases), BENCHMARKS and PACKAGES from the top
+# level after the tests. The platforms the build knows are the names given
+# to upcbars_read_platforms() in the top-level CMakeLists.txt. Everything in Platform.cmake after that call
 # is read only when this platform is built, at the top of the build, before
 # any folder: checks and options of the whole build, and the two functions
 # through which app/ and the tests make programs:
@@ -129,13 +133,14 @@ endmacro()
 
 # Refuses, at configure time, every platform API's header (each platform's
 # API_HEADERS and its own folder, vcl/<name>/) in the files of a folder and
-# its subfolders, except the API of the platform named after EXCEPT. The
+# its subfolders (FLAT: the folder's own files alone), except the API of the
+# platform named after EXCEPT. The
 # standard-C++ folders have no such header on their include path, so this
 # says so plainly rather than as a missing header at build time, and refuses
 # the platform parts' own headers, which are on it.
-#   upcbars_refuse_platform_includes(<folder> [EXCEPT <platform>])
+#   upcbars_refuse_platform_includes(<folder> [FLAT] [EXCEPT <platform>])
 function(upcbars_refuse_platform_includes folder)
-  cmake_parse_arguments(arg "" "EXCEPT" "" ${ARGN})
+  cmake_parse_arguments(arg "FLAT" "EXCEPT" "" ${ARGN})
   set(patterns "")
   foreach(platform IN LISTS UPCBARS_PLATFORMS)
     if(NOT platform STREQUAL arg_EXCEPT)
@@ -147,7 +152,11 @@ function(upcbars_refuse_platform_includes folder)
     return()
   endif()
   list(JOIN patterns "|" alternatives)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+  if(arg_FLAT)
+    file(GLOB files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+  else()
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+  endif()
   foreach(file IN LISTS files)
     file(STRINGS ${file} platform_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${alternatives})[>\"]")
     if(platform_includes)

@@ -260,7 +260,7 @@ TEST_P(TPressKeyTest, GenerisiDrawsOnceWhenTheKeyIsLetGo)
     ASSERT_GE(row.size(), 3u);
     EXPECT_EQ(row[0], (TRun{0, 40, 0xFFFFFF}));
     EXPECT_EQ(row[1], (TRun{40, 44, 0x000000}));
-    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::LaidOutText(RealLayout(), "Edit1"));
     EXPECT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Button1)) << "the key moves no focus";
 }
 
@@ -298,7 +298,7 @@ TEST_F(TKeyboardTest, EnterWithAModifierPressesNoButton)
         QTest::keyClick(Window(), Qt::Key_Return, modifiers);
         QTest::keyClick(Window(), Qt::Key_Enter, modifiers | Qt::KeypadModifier);
     }
-    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::LaidOutText(RealLayout(), "Edit1"));
 }
 
 TEST_F(TKeyboardTest, ReturnInAFieldPressesNoButton)
@@ -310,8 +310,8 @@ TEST_F(TKeyboardTest, ReturnInAFieldPressesNoButton)
         QTest::keyClick(Window(), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*field));
     }
-    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
-    EXPECT_EQ(Form->Edit2->Text(), "01234567890");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::LaidOutText(RealLayout(), "Edit1"));
+    EXPECT_EQ(Form->Edit2->Text(), TestSupport::LaidOutText(RealLayout(), "Edit2"));
     EXPECT_FALSE(Form->Timer1->Enabled());
     EXPECT_TRUE(Surface().Image().isNull());
 }

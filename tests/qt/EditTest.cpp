@@ -3,6 +3,7 @@
 // does on its own is tried on a bare field (tests/vcl/qt).
 
 #include "tests/qt/AppTest.h"
+#include "tests/support/LaidOutControls.h"
 #include "vcl/qt/Peers.h"
 #include "tests/support/CaseName.h"
 
@@ -105,7 +106,7 @@ TEST_F(TEditTest, TabbingIntoAFieldSelectsItsText)
     QTest::keyClick(Vcl::WidgetOf(*Form)->windowHandle(), Qt::Key_Tab);
     QTest::keyClick(Vcl::WidgetOf(*Form)->windowHandle(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*Form->Edit2));
-    EXPECT_EQ(EditWidget(*Form->Edit2).SelectedText(), "01234567890");
+    EXPECT_EQ(EditWidget(*Form->Edit2).SelectedText().toStdString(), TestSupport::LaidOutText(RealLayout(), "Edit2"));
     QTest::keyClicks(Vcl::WidgetOf(*Form->Edit2), "7");
     EXPECT_EQ(Form->Edit2->Text(), "7") << "typing replaces it";
 }

@@ -4,6 +4,7 @@
 // values make of the components is tested once, in tests/app/LoaderTest.cpp.
 
 #include "tests/qt/AppTest.h"
+#include "tests/support/LaidOutControls.h"
 #include "vcl/qt/Peers.h"
 
 #include "vcl/components/ClassRegistry.h"
@@ -86,7 +87,7 @@ TEST_F(TForm1Test, LoadingGivesEachWindowItsFontOnce)
 
 TEST_F(TForm1Test, LayoutFieldTextShowsFromItsBeginning)
 {
-    EXPECT_EQ(Form->Edit1->Text(), "1112323234124124");
+    EXPECT_EQ(Form->Edit1->Text(), TestSupport::LaidOutText(RealLayout(), "Edit1"));
     for (const Vcl::TEdit* field : {Form->Edit1, Form->Edit2}) {
         EXPECT_EQ(EditWidget(*field).CursorPosition(), 0) << field->Name();
         EXPECT_EQ(EditWidget(*field).ViewStart(), 0) << field->Name();

@@ -87,6 +87,16 @@ inline std::vector<TLaidOutControl> LaidOutControls(std::string_view layout)
     return controls;
 }
 
+// The text the layout gives the control `name` (a field's Text, a button's Caption).
+inline std::string LaidOutText(std::string_view layout, std::string_view name)
+{
+    for (const TLaidOutControl& control : LaidOutControls(layout))
+        if (control.Name == name)
+            return control.Text;
+    ADD_FAILURE() << "the layout has no control " << name;
+    return {};
+}
+
 // The form's own Caption.
 inline std::string LaidOutCaption(std::string_view layout)
 {

@@ -7,7 +7,8 @@ their ids) and by what reaches the clipboard and the downloads folder.
     page_tests.py --site build/web/site [--broken-site DIR] --artifacts DIR CASE...
     page_tests.py --list
 
-Each case runs in a Chromium of its own, with a fresh profile in the artifacts folder.
+Each case runs in a Chromium of its own (the end-to-end harness's client, tests/e2e/web),
+its log in the artifacts folder.
 """
 
 import argparse
@@ -22,7 +23,7 @@ import traceback
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from devtools import Chromium, Image, Site, wait_for  # noqa: E402
+from page_driver import Browser, Image, Page, SiteServer, wait_for  # noqa: E402
 
 CASES = {}
 
@@ -94,11 +95,18 @@ class Run:
         self.folder = os.path.join(options.artifacts, name)
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
-        self.site = Site(site or options.site)
-        self.browser = Chromium(os.path.join(self.folder, "profile"), width=width, height=height, scale=scale)
-        self.page = self.browser.page
+        self.site = SiteServer(site or options.site).start()
+        self.browser = None
+        self.start_browser(width=width, height=height, scale=scale)
+        self.origin = self.site.origin
+
+    def start_browser(self, width=1280, height=800, scale=1):
+        if self.browser:
+            self.browser.stop()
+        self.browser = Browser(self.folder, window=(width, height), scale=scale)
+        self.browser.start()
+        self.page = Page(self.browser)
         self.scale = scale
-        self.origin = self.site.url.rstrip("/")
 
     def open(self, ready="document.getElementById('Form1') !== null && document.getElementById('upcbars-status') === null"):
         self.page.navigate(self.site.url, ready)
@@ -107,10 +115,10 @@ class Run:
         if failed:
             try:
                 with open(os.path.join(self.folder, "failure.png"), "wb") as f:
-                    f.write(base64.b64decode(self.page.call("Page.captureScreenshot", {"format": "png"})["data"]))
+                    f.write(self.page.tab.screenshot_png())
             except Exception:
                 pass
-        self.browser.close()
+        self.browser.stop()
         self.site.stop()
 
     # What the page shows.
@@ -188,13 +196,23 @@ def layout_and_names(run):
 @case
 def small_viewport_scrolls(run):
     """A viewport smaller than the form: the form keeps its size and the page scrolls."""
-    run.browser.close()
-    run.browser = Chromium(os.path.join(run.folder, "profile-small"), width=600, height=400)
-    run.page = run.browser.page
+    run.start_browser(width=600, height=400)
     run.open()
     expect_equal(run.page.box("Form1"), [0, 0, *FORM_SIZE], "#Form1's box")
     size = run.page.evaluate("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
     expect(size[0] >= FORM_SIZE[0] and size[1] >= FORM_SIZE[1], f"the page is {size}, smaller than the form")
+    # A menu that opens in view leaves the page where it is; one near the
+    # bottom edge opens above the point.
+    height = run.page.evaluate("document.documentElement.clientHeight")   # above the scroll bar
+    run.page.click(20, 120, button="right")
+    wait_for(run.menu_shown, what="the popup menu")
+    expect_equal(run.page.evaluate("[scrollX, scrollY]"), [0, 0], "the page's scroll with the menu in view")
+    run.page.key("Escape")
+    run.page.click(20, height - 5, button="right")
+    wait_for(run.menu_shown, what="the popup menu near the bottom")
+    bottom = run.page.evaluate("document.getElementById('PopupMenu1').getBoundingClientRect().bottom")
+    expect(height - 5 - 1 <= bottom <= height - 5 + 1, f"the menu's bottom at {bottom}, not at the point clicked")
+    expect_equal(run.page.evaluate("[scrollX, scrollY]"), [0, 0], "the page's scroll with the menu above the point")
 
 
 @case
@@ -269,9 +287,7 @@ def drawing_pixels(run):
 @case
 def drawing_pixels_scale2(run):
     """At a device pixel ratio of 2 every canvas pixel is a 2 x 2 block of device pixels."""
-    run.browser.close()
-    run.browser = Chromium(os.path.join(run.folder, "profile-2"), scale=2)
-    run.page, run.scale = run.browser.page, 2
+    run.start_browser(scale=2)
     check_drawing(run)
     expect_equal(run.page.evaluate("(() => { const c = document.querySelector('#Form1 > canvas');"
                                    " return [c.width, c.height]; })()"),
@@ -383,6 +399,15 @@ def menu_by_mouse_and_keys(run):
     wait_for(run.menu_shown, what="the Menu key to open the menu")
     page.click(1000, 600)
     wait_for(lambda: not run.menu_shown(), what="a click elsewhere to close the menu")
+    # An item's access key chooses it.
+    page.click_element("Button1")
+    page.key("F10", modifiers=page.SHIFT)
+    wait_for(run.menu_shown, what="Shift+F10 to open the menu")
+    page.key("s")
+    wait_for(lambda: page.evaluate("document.getElementById('SaveDialog1').open"), what="S to choose Save picture as")
+    expect(not run.menu_shown(), "the menu still open after choosing")
+    page.key("Escape")
+    wait_for(lambda: not page.evaluate("document.getElementById('SaveDialog1').open"), what="Escape to cancel")
     # The fields keep the browser's own menu: the form's is not shown for them.
     page.click_element("Edit1", button="right")
     time.sleep(0.2)
@@ -409,7 +434,7 @@ def copy_picture(run):
     """Copy picture puts the drawing on the clipboard as a PNG (and SVG where taken):
     the quiet zone and bars, 200 rows, white background."""
     pattern, row = drawn(run)
-    run.browser.browser.call("Browser.grantPermissions", {"origin": run.origin,
+    run.browser.call("Browser.grantPermissions", {"origin": run.origin,
                                                           "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
     run.open_menu_on_form()
     run.choose("CopyPicture1")
@@ -431,7 +456,7 @@ def copy_refused(run):
     """A clipboard the browser refuses: its reason in the page's message box, the program
     going on."""
     drawn(run)
-    run.browser.browser.call("Browser.setPermission", {"origin": run.origin, "permission": {"name": "clipboard-write"},
+    run.browser.call("Browser.setPermission", {"origin": run.origin, "permission": {"name": "clipboard-write"},
                                                        "setting": "denied"})
     run.open_menu_on_form()
     run.choose("CopyPicture1")
@@ -449,22 +474,15 @@ def copy_refused(run):
 def downloads(run):
     folder = os.path.join(run.folder, "downloads")
     os.makedirs(folder, exist_ok=True)
-    run.browser.browser.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder,
+    run.browser.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder,
                                                              "eventsEnabled": True})
     return folder
 
 
 def wait_download(run, folder, name):
+    run.browser.wait_event("Browser.downloadProgress", timeout=10, where=lambda p: p["state"] == "completed")
     path = os.path.join(folder, name)
-
-    def done():
-        run.browser.browser.poll(0.05)
-        for event in run.browser.browser.take_events("Browser.downloadProgress"):
-            if event["params"]["state"] == "completed":
-                run.completed = True
-        return getattr(run, "completed", False) and os.path.exists(path)
-    wait_for(done, what=f"the download {name}")
-    run.completed = False
+    wait_for(lambda: os.path.exists(path), what=f"the download {name}")
     with open(path, "rb") as f:
         return f.read()
 
@@ -553,8 +571,9 @@ def installable_and_offline(run):
     expect(all(not url.startswith("/") and "://" not in url for url in urls), f"absolute URLs in the page: {urls}")
     wait_for(lambda: page.evaluate("navigator.serviceWorker.controller !== null"), timeout=20,
              what="the service worker to control the page")
+    url = run.site.url
     run.site.stop()
-    page.navigate(run.site.url, ready="document.getElementById('Form1') !== null && "
+    page.navigate(url, ready="document.getElementById('Form1') !== null && "
                                       "document.getElementById('upcbars-status') === null")
     page.click_element("Button1")
     pattern = run.value("Edit1")
@@ -566,7 +585,7 @@ def installable_and_offline(run):
 def startup_failure(run):
     """A broken layout: the page shows the error with its line and name, and no form."""
     run.site.stop()
-    run.site = Site(run.options.broken_site)
+    run.site = SiteServer(run.options.broken_site).start()
     run.page.navigate(run.site.url, ready="document.querySelector('[role=alertdialog]') !== null")
     title, text = wait_for(run.message_box, what="the message box")
     expect("TButton has no property Captoin" in text and text.startswith("line "), f"the message: {text!r}")

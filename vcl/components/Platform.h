@@ -1,7 +1,10 @@
 #pragma once
 // What the components ask of the window system, and all they ask: the
 // platform part beneath them (vcl/qt/ over Qt 6, vcl/win32/ over the Windows
-// API) implements these classes, and the program links exactly one of them.
+// API, vcl/web/ over the browser's DOM) implements these classes, and the
+// program links exactly one of them. Nothing here assumes that the program
+// owns the event loop: the end of the loop, an error box's dismissal and the
+// save dialog's answer all come back through callbacks.
 // The components keep every rule of their own (bounds recorded while
 // loading, ParentFont, tab order, popup requests passed up to the parent, the
 // exception policy, the timer's Enabled and Interval); a peer only carries out

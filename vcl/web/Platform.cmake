@@ -20,10 +20,11 @@ if(UPCBARS_SANITIZE)
 endif()
 
 # Exceptions: Emscripten turns them off unless told (a throw would abort), and
-# the layer reports every failure by one. "js" unwinds through JavaScript
-# (any engine); "wasm" through WebAssembly's own exception handling (smaller
-# and faster; Chromium and Node 20 run it).
-set(UPCBARS_WEB_EXCEPTIONS js CACHE STRING "How the browser build throws: js or wasm")
+# the layer reports every failure by one. "wasm" unwinds through WebAssembly's
+# own exception handling (Chromium, Firefox, Safari 15.2 and Node 17 on run
+# it); "js" through JavaScript, for older engines. Measured on the site, wasm
+# sends 9.8 kB less and starts and scrolls the same (bench/PERFORMANCE.md).
+set(UPCBARS_WEB_EXCEPTIONS wasm CACHE STRING "How the browser build throws: js or wasm")
 set_property(CACHE UPCBARS_WEB_EXCEPTIONS PROPERTY STRINGS js wasm)
 if(UPCBARS_WEB_EXCEPTIONS STREQUAL "wasm")
   set(UPCBARS_WEB_EXCEPTION_FLAG -fwasm-exceptions)

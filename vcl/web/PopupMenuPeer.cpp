@@ -67,7 +67,7 @@ public:
         SetPixels(Menu_, "top", screen.Y);
         Menu_["style"].set("display", std::string());
         Open_ = true;
-        KeepInView();
+        KeepInView(screen);
         Focus(Step(-1, 1));
     }
 
@@ -117,8 +117,27 @@ private:
         return 0;
     }
 
-    // The page scrolls rather than hide a menu opened near its edge.
-    void KeepInView() { Menu_.call<void>("scrollIntoView", val::object()); }
+    // As desktop menus open: below and right of the point where they fit in
+    // the viewport, else above or left of it; the page scrolls only for a
+    // menu larger than the viewport.
+    void KeepInView(TPoint at)
+    {
+        const val window = val::global("window");
+        const val root = Document()["documentElement"];
+        const double scrollX = window["scrollX"].as<double>();
+        const double scrollY = window["scrollY"].as<double>();
+        const val box = Menu_.call<val>("getBoundingClientRect");
+        const double width = box["width"].as<double>();
+        const double height = box["height"].as<double>();
+        if (at.X - scrollX + width > root["clientWidth"].as<double>() && at.X - scrollX >= width)
+            SetPixels(Menu_, "left", static_cast<int>(at.X - width));
+        if (at.Y - scrollY + height > root["clientHeight"].as<double>() && at.Y - scrollY >= height)
+            SetPixels(Menu_, "top", static_cast<int>(at.Y - height));
+        val options = val::object();
+        options.set("block", std::string("nearest"));
+        options.set("inline", std::string("nearest"));
+        Menu_.call<void>("scrollIntoView", options);
+    }
 
     // The next enabled item from `from` in `direction`, or -1.
     int Step(int from, int direction) const

@@ -92,6 +92,7 @@ public:
 private:
     // PNG by the standard encoder; a file written is a download of its
     // name, which never replaces anything (the browser picks a free name).
+    // No folder of the user's: the browser keeps downloads where it keeps them.
     class TWebServices final : public TStandardServices {
     public:
         void WriteFileReplacing(const std::string& fileName, std::string_view data) override { Download(fileName, data); }

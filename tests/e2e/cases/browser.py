@@ -1,6 +1,7 @@
 """What only the web page has: its elements named and placed by the layout, the speed of its
 scrolling, the picture read back from the browser's clipboard and from a download, a reload
-starting the program afresh, and a start with the server gone (the service worker's copy).
+starting the program afresh, a start with the server gone (the service worker's copy), and
+the page behind another tab.
 These run in headless Chromium (web/page.py); the cases of the other modules marked
 browser=True run there too."""
 
@@ -20,24 +21,21 @@ from window import (
 TICK = 0.030   # seconds between scroll steps of one pixel
 
 
-TEXTS = LAYOUT   # each object of the layout by name: its Caption, Text, TabOrder …
-
-
 @case(browser="only")
 def page_layout(s, program):
     """The page's title is the caption; each control is the element named after it, at the layout's place,
     showing the layout's caption or text; Tab goes through them in the layout's tab order."""
     start(s, program)
     title = s.tab.evaluate("document.title")
-    if title != TEXTS["Form1"]["Caption"]:
-        raise TestFailure(f"the page's title is {title!r}, expected {TEXTS['Form1']['Caption']!r}")
+    if title != LAYOUT["Form1"]["Caption"]:
+        raise TestFailure(f"the page's title is {title!r}, expected {LAYOUT['Form1']['Caption']!r}")
     for name in CONTROL_NAMES:
         placed = s.element_rect(name)
         if placed is None or tuple(round(v) for v in placed) != BOUNDS[name]:
             raise TestFailure(f"#{name} at {placed}, expected {BOUNDS[name]} (left, top, width, height)")
         shown = s.tab.evaluate(f"(e => e.tagName === 'INPUT' ? e.value : e.textContent)"
                                f"(document.getElementById({name!r}))")
-        expected = TEXTS[name].get("Text", TEXTS[name].get("Caption"))
+        expected = LAYOUT[name].get("Text", LAYOUT[name].get("Caption"))
         if shown != expected:
             raise TestFailure(f"#{name} shows {shown!r}, expected {expected!r}")
     canvas = s.tab.evaluate("""(() => {
@@ -49,7 +47,7 @@ def page_layout(s, program):
     if canvas is None or canvas[:2] != [0, 0] or canvas[2] < s.size[0] or canvas[3] < s.size[1]:
         raise TestFailure(f"the canvas stands at {canvas} in #Form1, expected to cover {s.size} from its top-left")
 
-    order = sorted((TEXTS[name]["TabOrder"], name) for name in CONTROL_NAMES)
+    order = sorted((LAYOUT[name]["TabOrder"], name) for name in CONTROL_NAMES)
     s.click_centre(BOUNDS[order[0][1]])
     visited = [s.tab.evaluate("document.activeElement && document.activeElement.id")]
     for _ in order[1:]:
@@ -175,8 +173,8 @@ def reload_starts_fresh(s, program):
         fresh = wait_until(lambda: (lambda i: i if i.runs(BAND_TOP) == [(0, i.width, background)] else None)(
             s.screenshot()), "the reloaded page to show an empty band")
     for name in ("Edit1", "Edit2"):
-        if s.value(name) != TEXTS[name]["Text"]:
-            raise TestFailure(f"after the reload #{name} holds {s.value(name)!r}, expected {TEXTS[name]['Text']!r}")
+        if s.value(name) != LAYOUT[name]["Text"]:
+            raise TestFailure(f"after the reload #{name} holds {s.value(name)!r}, expected {LAYOUT[name]['Text']!r}")
     time.sleep(10 * TICK)
     if s.screenshot().region_bytes(0, BAND_TOP - 1, fresh.width, BAND_BOTTOM + 1) != \
             fresh.region_bytes(0, BAND_TOP - 1, fresh.width, BAND_BOTTOM + 1):

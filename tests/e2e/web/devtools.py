@@ -249,12 +249,6 @@ class Browser:
         self.call("Browser.grantPermissions", {"origin": origin, "permissions":
                                                ["clipboardReadWrite", "clipboardSanitizedWrite"]})
 
-    def deny_clipboard(self, origin):
-        self.call("Browser.setPermission", {"origin": origin, "permission": {"name": "clipboard-write"},
-                                            "setting": "denied"})
-        self.call("Browser.setPermission", {"origin": origin, "permission": {"name": "clipboard-read"},
-                                            "setting": "denied"})
-
 
 # Keys by the names xdotool gives them, as DOM key, code and Windows key code.
 KEYS = {

@@ -35,14 +35,9 @@ public:
     std::string EncodePng(const TPixelImage& image) override { return EncodePngFile(image); }
     void WriteFileReplacing(const std::string& fileName, std::string_view data) override
     {
-        if (const std::string reason = Vcl::WriteFileReplacing(fileName, data); !reason.empty())
-            throw EFCreateError(fileName, reason);
+        WriteFileInPlace(fileName, data);
     }
-    void CheckReplaceable(const std::string& fileName) override
-    {
-        if (const std::string reason = WhyNotReplaceable(fileName); !reason.empty())
-            throw EFCreateError(fileName, reason);
-    }
+    void CheckReplaceable(const std::string& fileName) override { RefuseSpecialFile(fileName); }
 };
 
 class TWin32Platform final : public TPlatform {

@@ -36,11 +36,12 @@ private:
 
 } // namespace
 
-std::string WriteFileReplacing(const std::string& fileName, std::string_view data)
+void WriteFileInPlace(const std::string& fileName, std::string_view data)
 {
+    const auto cannot = [&fileName](DWORD code) { return EFCreateError(fileName, SystemErrorText(code)); };
     const std::wstring target = WideText(fileName);
     if (target.empty())
-        return SystemErrorText(ERROR_INVALID_NAME);
+        throw cannot(ERROR_INVALID_NAME);
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_FILE_EXISTS;
@@ -50,47 +51,46 @@ std::string WriteFileReplacing(const std::string& fileName, std::string_view dat
         error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     }
     if (created == INVALID_HANDLE_VALUE)
-        return SystemErrorText(error);
+        throw cannot(error);
 
     THandle file(created);
     const auto fail = [&](DWORD code) {
         file.Close();
         DeleteFileW(temporary.c_str());
-        return SystemErrorText(code);
+        return cannot(code);
     };
     for (std::size_t written = 0; written < data.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min(data.size() - written, MostWrite));
         DWORD done = 0;
         if (!WriteFile(file.Get(), data.data() + written, chunk, &done, nullptr))
-            return fail(GetLastError());
+            throw fail(GetLastError());
         if (done == 0)
-            return fail(ERROR_WRITE_FAULT);
+            throw fail(ERROR_WRITE_FAULT);
         written += done;
     }
     if (!FlushFileBuffers(file.Get()))
-        return fail(GetLastError());
+        throw fail(GetLastError());
     if (!file.Close())
-        return fail(GetLastError());
+        throw fail(GetLastError());
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return fail(GetLastError());
-    return {};
+        throw fail(GetLastError());
 }
 
-std::string WhyNotReplaceable(const std::string& fileName)
+void RefuseSpecialFile(const std::string& fileName)
 {
     struct _stat64 status {};
     if (_wstat64(WideText(fileName).c_str(), &status) != 0)
-        return {};
+        return;
     switch (status.st_mode & _S_IFMT) {
     case _S_IFREG:
     case _S_IFDIR:
-        return {};
+        return;
     case _S_IFIFO:
-        return "it is a named pipe, not a file";
+        throw EFCreateError(fileName, "it is a named pipe, not a file");
     case _S_IFCHR:
-        return "it is a device, not a file";
+        throw EFCreateError(fileName, "it is a device, not a file");
     default:
-        return "it is not a regular file";
+        throw EFCreateError(fileName, "it is not a regular file");
     }
 }
 
