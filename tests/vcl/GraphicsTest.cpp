@@ -176,6 +176,7 @@ const THeldBatch HeldBatches[] = {
     {"BarsOfOtherRows", {{{0, 10, 4, 40}, 1}, {{4, 11, 8, 40}, 2}, {{8, 10, 12, 39}, 3}}},
     {"AnOutline", {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1},
                    {{6, 6, 29, 44}, 2}}},
+    {"ARunThenBarsApart", {{{0, 10, 4, 40}, 1}, {{4, 10, 8, 40}, 2}, {{20, 10, 24, 40}, 3}, {{2, 0, 30, 5}, 4}}},
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
 };
 
@@ -190,8 +191,11 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
         FillPixels(expected.data() + rect.Top * HeldWidth + rect.Left, HeldWidth, rect.Width(), rect.Height(), value);
     std::vector<std::uint32_t> held = Numbered();
     TPendingFills pending;
-    for (const auto& [rect, value] : GetParam().Fills)
-        EXPECT_FALSE(pending.Hold(rect, value));
+    for (const auto& [rect, value] : GetParam().Fills) {
+        if (!pending.Takes(rect))
+            pending.WriteTo(held.data(), HeldWidth);
+        pending.Hold(rect, value);
+    }
     pending.WriteTo(held.data(), HeldWidth);
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(held, expected);
@@ -199,18 +203,41 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
 
 INSTANTIATE_TEST_SUITE_P(Batches, THeldFillsTest, ::testing::ValuesIn(HeldBatches), TestSupport::CaseName);
 
+// A run of bars is written as a run before a fill that does not continue it
+// joins; anything else joins as it comes.
+TEST(HeldFills, TakeWhatKeepsARunOrWhatIsNoRunAlready)
+{
+    TPendingFills pending;
+    pending.Hold({0, 10, 4, 40}, 1);
+    EXPECT_TRUE(pending.Takes({6, 12, 8, 30})) << "a second fill: whatever it is";
+    pending.Hold({4, 10, 8, 40}, 2);
+    EXPECT_TRUE(pending.Takes({8, 10, 12, 40})) << "continues the run";
+    EXPECT_TRUE(pending.Takes({2, 10, 6, 40})) << "overlaps the run";
+    EXPECT_FALSE(pending.Takes({9, 10, 12, 40})) << "leaves a gap";
+    EXPECT_FALSE(pending.Takes({0, 11, 8, 40})) << "other rows";
+    pending.Clear();
+    pending.Hold({0, 10, 4, 40}, 1);
+    pending.Hold({9, 10, 12, 40}, 2);
+    EXPECT_TRUE(pending.Takes({20, 0, 30, 5})) << "no run already";
+}
+
 TEST(HeldFills, FullAtMostFillsAndEmptyOnceWritten)
 {
     std::vector<std::uint32_t> pixels = Numbered();
     TPendingFills pending;
-    for (std::size_t i = 1; i < TPendingFills::MostFills; ++i)
-        ASSERT_FALSE(pending.Hold({0, 0, 1, 1}, 1));
-    EXPECT_TRUE(pending.Hold({1, 1, 2, 2}, 2));
+    for (std::size_t i = 1; i < TPendingFills::MostFills; ++i) {
+        ASSERT_TRUE(pending.Takes({0, 0, 1, 1}));
+        pending.Hold({0, 0, 1, 1}, 1);
+    }
+    ASSERT_TRUE(pending.Takes({1, 0, 2, 1}));
+    pending.Hold({1, 0, 2, 1}, 2);
+    EXPECT_FALSE(pending.Takes({1, 0, 2, 1}));
     pending.WriteTo(pixels.data(), HeldWidth);
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(pixels[0], 1u);
-    EXPECT_EQ(pixels[HeldWidth + 1], 2u);
-    EXPECT_EQ(pixels[1], 0x10000001u);
+    EXPECT_EQ(pixels[1], 2u);
+    EXPECT_EQ(pixels[2], 0x10000002u);
+    EXPECT_EQ(pixels[HeldWidth], 0x10000000u + HeldWidth);
 }
 
 // The bitmap holds fills back too: reading a pixel shows every fill before it.

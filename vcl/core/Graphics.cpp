@@ -108,8 +108,9 @@ TBitmapDevice::TBitmapDevice(int width, int height, TColor background)
 
 void TBitmapDevice::FillRect(const TRect& rect, TColor color)
 {
-    if (Pending_.Hold(rect, color))
+    if (!Pending_.Takes(rect))
         WritePending();
+    Pending_.Hold(rect, color);
 }
 
 void TBitmapDevice::WritePending() const

@@ -55,10 +55,13 @@ public:
     // any size is written in bands of this many fills.
     static constexpr std::size_t MostFills = 256;
 
+    // Whether `rect` may join what is held: not when it is full, nor when
+    // what is held is a run of bars that `rect` does not continue, which is
+    // written as a run first rather than all of it in bands.
+    bool Takes(const TRect& rect) const;
     // Holds `rect` (device pixels: non-empty, inside the image it is written
-    // to) to be set to `value`. True when it is full and must be written
-    // before the next is held.
-    bool Hold(const TRect& rect, std::uint32_t value);
+    // to) to be set to `value`; only what it Takes.
+    void Hold(const TRect& rect, std::uint32_t value);
     bool Empty() const { return Fills_.empty(); }
     // Writes every fill held into the image whose first pixel is `pixels`,
     // `stride` pixels a row, and holds none after.
@@ -71,6 +74,7 @@ private:
         TRect Rect;
         std::uint32_t Value;
     };
+    bool Continues(const TRect& rect) const;
     void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
     void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const;
 

@@ -24,23 +24,32 @@ namespace {
 
 TEST(TStandardServicesTest, APngOfNoPixelsOrOfTooFewIsRefused)
 {
+    // The pixels by their number (each a different value): GCC 12, optimising,
+    // takes vectors aggregate-initialised in a table for possibly uninitialised.
     struct TCase {
         const char* Name;
-        Vcl::TPixelImage Image;
-        std::string Error;
+        int Width;
+        int Height;
+        std::size_t Pixels;
+        const char* Error;
     };
     const TCase cases[] = {
-        {"Empty", {0, 0, {}, 1}, "the picture could not be encoded as PNG: it has no pixels"},
-        {"NoWidth", {0, 5, {}, 1}, "the picture could not be encoded as PNG: it has no pixels"},
-        {"NegativeHeight", {3, -1, {1, 2, 3}, 1}, "the picture could not be encoded as PNG: it has no pixels"},
-        {"PixelsShort", {2, 2, {1, 2, 3}, 1}, "the picture could not be encoded as PNG: its pixels do not fill it"},
-        {"PixelsOver", {2, 2, {1, 2, 3, 4, 5}, 1}, "the picture could not be encoded as PNG: its pixels do not fill it"},
+        {"Empty", 0, 0, 0, "the picture could not be encoded as PNG: it has no pixels"},
+        {"NoWidth", 0, 5, 0, "the picture could not be encoded as PNG: it has no pixels"},
+        {"NegativeHeight", 3, -1, 3, "the picture could not be encoded as PNG: it has no pixels"},
+        {"PixelsShort", 2, 2, 3, "the picture could not be encoded as PNG: its pixels do not fill it"},
+        {"PixelsOver", 2, 2, 5, "the picture could not be encoded as PNG: its pixels do not fill it"},
     };
     Vcl::TStandardServices services;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        Vcl::TPixelImage image;
+        image.Width = c.Width;
+        image.Height = c.Height;
+        for (std::size_t i = 0; i < c.Pixels; ++i)
+            image.Pixels.push_back(static_cast<std::uint32_t>(i + 1));
         try {
-            services.EncodePng(c.Image);
+            services.EncodePng(image);
             FAIL() << "no exception";
         } catch (const Vcl::Exception& error) {
             EXPECT_EQ(error.Message(), c.Error);

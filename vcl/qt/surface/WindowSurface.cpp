@@ -231,8 +231,9 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
     if (!shown.IsEmpty()) {
         const int scale = ImageScale_;
         const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
-        if (Pending_.Hold(device, drawn.Pixel))
+        if (!Pending_.Takes(device))
             WritePending();
+        Pending_.Hold(device, drawn.Pixel);
         Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         CheckImage();
     }

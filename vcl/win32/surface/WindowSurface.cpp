@@ -117,8 +117,10 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
     Reserve(rect);
     const int scale = Scale_;
     const RECT device = ToRect(rect, scale);
-    if (Pending_.Hold(TRect{device.left, device.top, device.right, device.bottom}, PixelOf(color)))
+    const TRect held{device.left, device.top, device.right, device.bottom};
+    if (!Pending_.Takes(held))
         WritePending();
+    Pending_.Hold(held, PixelOf(color));
 
     Drawn_.Add(device);
     Batch_.Add(device);
