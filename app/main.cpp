@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <cstdio>
+#include <string>
 
 using Vcl::Application;
 
@@ -15,7 +16,10 @@ namespace {
 // let go once the box is gone, which may be after main has returned.
 int StartupFailed(const Vcl::Exception& exception)
 {
-    std::fprintf(stderr, "upcbars: %s\n", exception.Message().c_str());
+    // Plain writes: printf's formatting, floating point included, would be
+    // linked into the program for this one line.
+    const std::string line = "upcbars: " + exception.Message() + "\n";
+    std::fputs(line.c_str(), stderr);
     if (Application->Initialized())
         Application->ShowException(exception, [] { Application->Shutdown(); });
     else

@@ -90,11 +90,19 @@ struct TFailure {
     std::string Message;
 };
 
-class StartupFailureTest : public ::testing::TestWithParam<TFailure> {};
+// What a program run to its end showed: the first message box's title and
+// text (dismissed), what it wrote, and its exit status.
+struct TRunResult {
+    bool Ended = false;
+    DWORD Status = 0;
+    std::string Title;
+    std::string Text;
+    std::string Written;
+};
 
-TEST_P(StartupFailureTest, IsShownInAMessageBoxAndOnStandardErrorAndEndsWithStatusOne)
+TRunResult RunToEnd(const char* program)
 {
-    const TFailure& failure = GetParam();
+    TRunResult result;
     TPipeReader errors;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -103,37 +111,54 @@ TEST_P(StartupFailureTest, IsShownInAMessageBoxAndOnStandardErrorAndEndsWithStat
     startup.hStdOutput = errors.Write();
     startup.hStdError = errors.Write();
     PROCESS_INFORMATION process{};
-    std::wstring command = L"\"" + Vcl::WideText(failure.Program) + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &process))
-        << "cannot start " << failure.Program;
+    std::wstring command = L"\"" + Vcl::WideText(program) + L"\"";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start " << program;
+        return result;
+    }
     errors.Start();
 
-    std::string title;
-    std::string text;
     const auto deadline = GetTickCount64() + 30000;
     while (GetTickCount64() < deadline && WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT)
         if (const HWND box = WindowOfProcess(process.dwProcessId, L"#32770")) {
             Sleep(100);
-            title = WindowText(box);
-            text = WindowText(GetDlgItem(box, 0xFFFF));
+            result.Title = WindowText(box);
+            result.Text = WindowText(GetDlgItem(box, 0xFFFF));
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
             break;
         }
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    if (!ended)
+    result.Ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!result.Ended)
         TerminateProcess(process.hProcess, 99);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
+    GetExitCodeProcess(process.hProcess, &result.Status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    const std::string written = errors.Finish();
+    result.Written = errors.Finish();
+    return result;
+}
 
-    ASSERT_TRUE(ended) << "the program did not end; it wrote:\n" << written;
-    EXPECT_EQ(status, 1u) << written;
-    EXPECT_EQ(title, failure.Title);
-    EXPECT_EQ(text.substr(0, failure.Message.size()), failure.Message) << text;
-    EXPECT_NE(written.find("upcbars: " + failure.Message), std::string::npos) << written;
+class StartupFailureTest : public ::testing::TestWithParam<TFailure> {};
+
+TEST_P(StartupFailureTest, IsShownInAMessageBoxAndOnStandardErrorAndEndsWithStatusOne)
+{
+    const TFailure& failure = GetParam();
+    const TRunResult run = RunToEnd(failure.Program);
+    ASSERT_TRUE(run.Ended) << "the program did not end; it wrote:\n" << run.Written;
+    EXPECT_EQ(run.Status, 1u) << run.Written;
+    EXPECT_EQ(run.Title, failure.Title);
+    EXPECT_EQ(run.Text.substr(0, failure.Message.size()), failure.Message) << run.Text;
+    EXPECT_NE(run.Written.find("upcbars: " + failure.Message), std::string::npos) << run.Written;
+}
+
+// An exception that nothing catches ends a program of the platform part with
+// what it said on standard error, by the part's own terminate handler.
+TEST(UncaughtException, EndsTheProgramSayingWhatItSaid)
+{
+    const TRunResult run = RunToEnd(UNCAUGHT_PROGRAM);
+    ASSERT_TRUE(run.Ended) << "the program did not end; it wrote:\n" << run.Written;
+    EXPECT_NE(run.Status, 0u) << run.Written;
+    EXPECT_NE(run.Written.find("terminate called after throwing an exception: the layout is gone"), std::string::npos)
+        << run.Written;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupFailureTest,

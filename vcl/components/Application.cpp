@@ -63,7 +63,7 @@ void TApplication::ShowException(const Exception& exception, TDismissed dismisse
     if (MessageBox_)
         MessageBox_(Title_, message);
     else
-        std::fprintf(stderr, "%s: %s\n", Title_.empty() ? "error" : Title_.c_str(), message.c_str());
+        std::fputs(((Title_.empty() ? std::string("error") : Title_) + ": " + message + "\n").c_str(), stderr);
     dismissed();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace Vcl::Web {
@@ -22,6 +23,24 @@ TRect Union(const TRect& a, const TRect& b)
         return a;
     return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                  std::max(a.Bottom, b.Bottom)};
+}
+
+// `count` pixels of one value, put by copies that double what is already
+// there: the runtime hands a large copy to the engine's own, while a loop
+// over the pixels runs in the engine's first, unoptimised code, and the
+// image a form starts with is megabytes.
+std::unique_ptr<std::uint32_t[]> FilledPixels(std::size_t count, std::uint32_t pixel)
+{
+    std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
+    if (count == 0)
+        return pixels;
+    pixels[0] = pixel;
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t next = std::min(done, count - done);
+        std::memcpy(pixels.get() + done, pixels.get(), next * sizeof(std::uint32_t));
+        done += next;
+    }
+    return pixels;
 }
 
 } // namespace
@@ -49,7 +68,7 @@ void TCanvasSurface::FillRect(const TRect& rect, TColor color)
 {
     const std::uint32_t pixel = PixelOf(color);
     Blank_.reset();
-    FillScaled(Pixels_.data(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
+    FillScaled(Pixels_.get(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
     Dirty_ = Union(Dirty_, rect);
 }
 
@@ -60,12 +79,14 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
     if (width == Width_ && height == Height_)
         return;
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * Scale_;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * height * Scale_), PixelOf(background));
+    const std::size_t count = static_cast<std::size_t>(stride * height * Scale_);
+    std::unique_ptr<std::uint32_t[]> pixels = FilledPixels(count, PixelOf(background));
     const int keptWidth = std::min(width, Width_) * Scale_;
     const int keptRows = std::min(height, Height_) * Scale_;
     for (int y = 0; y < keptRows; ++y)
-        std::copy_n(Pixels_.begin() + std::ptrdiff_t(y) * Width_ * Scale_, keptWidth, pixels.begin() + y * stride);
+        std::copy_n(Pixels_.get() + std::ptrdiff_t(y) * Width_ * Scale_, keptWidth, pixels.get() + y * stride);
     Pixels_ = std::move(pixels);
+    PixelCount_ = count;
     if (keptWidth == 0 || keptRows == 0)
         Blank_ = PixelOf(background);
     else if (Blank_ && *Blank_ != PixelOf(background))
@@ -86,12 +107,14 @@ void TCanvasSurface::SetScale(int scale)
         return;
     const std::ptrdiff_t oldStride = std::ptrdiff_t(Width_) * Scale_;
     const std::ptrdiff_t stride = std::ptrdiff_t(Width_) * scale;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride * Height_ * scale));
+    const std::size_t count = static_cast<std::size_t>(stride * Height_ * scale);
+    std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
     for (int y = 0; y < Height_ * scale; ++y)
         for (int x = 0; x < Width_ * scale; ++x)
             pixels[static_cast<std::size_t>(y * stride + x)] =
                 Pixels_[static_cast<std::size_t>(y / scale * Scale_ * oldStride + x / scale * Scale_)];
     Pixels_ = std::move(pixels);
+    PixelCount_ = count;
     Scale_ = scale;
     Canvas_.set("width", Width_ * Scale_);
     Canvas_.set("height", Height_ * Scale_);
@@ -116,8 +139,8 @@ void TCanvasSurface::Present()
                             dirty.Height() * Scale_);
         return;
     }
-    const std::size_t bytes = Pixels_.size() * sizeof(std::uint32_t);
-    const val memory(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(Pixels_.data())));
+    const std::size_t bytes = PixelCount_ * sizeof(std::uint32_t);
+    const val memory(emscripten::typed_memory_view(bytes, reinterpret_cast<const unsigned char*>(Pixels_.get())));
     const val clamped = val::global("Uint8ClampedArray").new_(memory["buffer"], memory["byteOffset"], bytes);
     const val image = val::global("ImageData").new_(clamped, Width_ * Scale_, Height_ * Scale_);
     Context_.call<void>("putImageData", image, 0, 0, dirty.Left * Scale_, dirty.Top * Scale_, dirty.Width() * Scale_,

@@ -14,9 +14,10 @@
 #include "vcl/core/Graphics.h"
 #include "vcl/web/Dom.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace Vcl::Web {
 
@@ -47,7 +48,8 @@ private:
     int Scale_;
     int Width_ = 0;
     int Height_ = 0;
-    std::vector<std::uint32_t> Pixels_;   // device pixels, bytes R G B A
+    std::unique_ptr<std::uint32_t[]> Pixels_;   // device pixels, bytes R G B A
+    std::size_t PixelCount_ = 0;
     TRect Dirty_;   // canvas pixels
     // The one pixel value of the whole image while nothing has been drawn on
     // it: shown by a fill rather than megabytes of equal pixels.

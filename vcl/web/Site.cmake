@@ -8,8 +8,10 @@ function(upcbars_web_site target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SITE;ICON" "")
   set(templates ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/site)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${arg_SITE} OUTPUT_NAME upcbars)
-  # A page needs no Node code in its loader.
-  target_link_options(${target} PRIVATE -sENVIRONMENT=web)
+  # A page needs no Node code in its loader, and no file system: its layout
+  # is compiled in and a saved file is a download. Setting up the loader's
+  # file system took milliseconds of every start.
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0)
   set(icons "")
   if(arg_ICON)
     set(icons ${arg_ICON}-192.png ${arg_ICON}-512.png)

@@ -35,6 +35,10 @@ STORED = {".png", ".ico", ".zip", ".gz", ".jpg", ".woff2"}
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "upcbars-site"
+    # TCP_NODELAY, as static hosts set it: the headers and the body are two
+    # writes, and with Nagle's algorithm the body's last segment waited for the
+    # acknowledgement of the headers, which the browser delays by 40 ms.
+    disable_nagle_algorithm = True
 
     def log_message(self, format, *args):
         self.server.site.write_log("%s %s\n" % (self.log_date_time_string(), format % args))

@@ -14,6 +14,14 @@ if(NOT TARGET upcbars)
   return()
 endif()
 
+# Where Windows puts the window on screens of several sizes and resolutions, on X servers without a window
+# manager (which would move the window inside by itself), each screen starting the server of a prefix of
+# the test's own, apart from every other suite's.
+add_test(NAME e2e.wine.screen_placement
+         COMMAND ${UPCBARS_E2E_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/screen-placement
+                 ${CMAKE_CURRENT_BINARY_DIR}/wine-placement $<TARGET_FILE:upcbars> $<TARGET_FILE:upcbars_window_rects>)
+set_tests_properties(e2e.wine.screen_placement PROPERTIES TIMEOUT 300 LABELS "e2e;wine")
+
 # A second prefix beside the window tests' (wine/, tests/wine/prefix): its desktop process holds
 # the prefix's one clipboard and is kept for the whole run, and the cases here fill and read that
 # clipboard one at a time, while the window tests, four at a time, put pictures on theirs. One

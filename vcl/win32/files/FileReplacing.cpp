@@ -4,6 +4,7 @@
 #include "vcl/win32/system/WindowsApi.h"
 
 #include <algorithm>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -46,7 +47,9 @@ void WriteFileInPlace(const std::string& fileName, std::string_view data)
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < NameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
-        temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
+        // The digits through std::to_string: std::to_wstring formats with the C
+        // library's wide printf, which would link its floating-point formatting in.
+        temporary = target + WideText("." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp");
         created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     }

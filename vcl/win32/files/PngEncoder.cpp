@@ -7,7 +7,7 @@
 #include <wincodec.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Vcl {
@@ -40,9 +40,13 @@ void Check(HRESULT result, const char* step)
     if (FAILED(result))
         throw Exception(std::string("the picture could not be encoded as PNG (") + step + ", 0x" +
                         [&] {
-                            char hex[9];
-                            std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(result));
-                            return std::string(hex);
+                            // By hand rather than printf, whose formatting (floating
+                            // point included) would be linked in for this alone.
+                            std::string hex(8, '0');
+                            auto code = static_cast<std::uint32_t>(result);
+                            for (int i = 7; i >= 0; --i, code >>= 4)
+                                hex[i] = "0123456789abcdef"[code & 0xF];
+                            return hex;
                         }() +
                         ")");
 }
