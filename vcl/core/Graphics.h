@@ -6,6 +6,7 @@
 
 #include "vcl/core/Colors.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -168,6 +169,38 @@ private:
     mutable std::vector<TColor> Pixels_;
     mutable TPendingFills Pending_;
 };
+
+// Inline: a draw calls these once a bar.
+inline bool TPendingFills::Continues(const TRect& rect) const
+{
+    return rect.Top == Top_ && rect.Bottom == Bottom_ && rect.Left <= Right_ && rect.Right >= Left_;
+}
+
+inline bool TPendingFills::Takes(const TRect& rect) const
+{
+    if (Fills_.size() >= MostFills)
+        return false;
+    return Fills_.size() < 2 || !OneRun_ || Continues(rect);
+}
+
+inline void TPendingFills::Hold(const TRect& rect, std::uint32_t value)
+{
+    if (Fills_.empty()) {
+        Fills_.reserve(MostFills);
+        Top_ = rect.Top;
+        Bottom_ = rect.Bottom;
+        Left_ = rect.Left;
+        Right_ = rect.Right;
+        OneRun_ = true;
+    } else {
+        OneRun_ = OneRun_ && Continues(rect);
+        Top_ = std::min(Top_, rect.Top);
+        Bottom_ = std::max(Bottom_, rect.Bottom);
+        Left_ = std::min(Left_, rect.Left);
+        Right_ = std::max(Right_, rect.Right);
+    }
+    Fills_.push_back({rect, value});
+}
 
 class TGraphicsObject {
 public:

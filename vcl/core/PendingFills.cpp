@@ -5,37 +5,6 @@
 
 namespace Vcl {
 
-bool TPendingFills::Continues(const TRect& rect) const
-{
-    return rect.Top == Top_ && rect.Bottom == Bottom_ && rect.Left <= Right_ && rect.Right >= Left_;
-}
-
-bool TPendingFills::Takes(const TRect& rect) const
-{
-    if (Fills_.size() >= MostFills)
-        return false;
-    return Fills_.size() < 2 || !OneRun_ || Continues(rect);
-}
-
-void TPendingFills::Hold(const TRect& rect, std::uint32_t value)
-{
-    if (Fills_.empty()) {
-        Fills_.reserve(MostFills);
-        Top_ = rect.Top;
-        Bottom_ = rect.Bottom;
-        Left_ = rect.Left;
-        Right_ = rect.Right;
-        OneRun_ = true;
-    } else {
-        OneRun_ = OneRun_ && Continues(rect);
-        Top_ = std::min(Top_, rect.Top);
-        Bottom_ = std::max(Bottom_, rect.Bottom);
-        Left_ = std::min(Left_, rect.Left);
-        Right_ = std::max(Right_, rect.Right);
-    }
-    Fills_.push_back({rect, value});
-}
-
 void TPendingFills::WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride)
 {
     if (Fills_.size() == 1) {

@@ -23,8 +23,16 @@ void TRepaintOutput::CheckHeldBack() const
 
 void TRepaintOutput::Filled(const TFill&, const TRect& shown)
 {
-    if (!shown.IsEmpty())
-        Repaint(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
+    if (shown.IsEmpty())
+        return;
+    const QRect area(shown.Left, shown.Top, shown.Width(), shown.Height());
+    // Most fills of a batch come while its repaint is pending: they only
+    // join what is held back.
+    if (RepaintPending_ && Surface_.WindowExposed()) {
+        HeldBack_.Add(area);
+        return;
+    }
+    Repaint(area);
 }
 
 // Only a top-level window gets the UpdateRequest of its own repaints; any

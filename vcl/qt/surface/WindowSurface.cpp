@@ -163,7 +163,7 @@ void TWindowSurface::ClearOutside(const QSize& client)
 // Makes sure the image holds `rect` at the window's scale. When it has to
 // change, it grows to the whole client area, keeping every pixel drawn so far
 // where it was.
-void TWindowSurface::Reserve(const TRect& rect)
+void TWindowSurface::Grow(const TRect& rect)
 {
     if (KnownScale_ == 0)
         KnownScale_ = WindowScale();
@@ -192,12 +192,10 @@ void TWindowSurface::Reserve(const TRect& rect)
     ImageArea_ = size;
 }
 
-// Whatever the canvas draws is opaque. Only system colours need the palette.
-std::uint32_t TWindowSurface::PixelOf(TColor color) const
+// A system colour is the palette's, which may change at any time.
+std::uint32_t TWindowSurface::SystemPixelOf(TColor color) const
 {
-    if ((color & clSystemColor) != 0)
-        return ToQColor(color, Window_.palette()).rgb();
-    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    return ToQColor(color, Window_.palette()).rgb();
 }
 
 void TWindowSurface::FillRect(const TRect& rect, TColor color)
@@ -206,19 +204,26 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
                    rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
     Reserve(rect);
-    WatchNative();
+    WatchNativeOnce();
     Fill(Output(), {rect, PixelOf(color)}, rect);
 }
 
 void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
     const int width = Width(), height = Height();
-    if (const TRect shown = ClipTo(rect, width, height); !shown.IsEmpty())
+    const TRect shown = ClipTo(rect, width, height);
+    if (!shown.IsEmpty())
         Reserve(shown);
-    WatchNative();
+    WatchNativeOnce();
     TSurfaceOutput& output = Output();
-    // Outline and inside mostly share one colour: ask the palette once each.
     const std::uint32_t penPixel = PixelOf(pen);
+    // A bar is one fill of one colour, already cut to the client area.
+    if (pen == brush) {
+        if (!rect.IsEmpty())
+            Fill(output, {rect, penPixel}, shown);
+        return;
+    }
+    // Outline and inside mostly share one colour: ask the palette once each.
     const std::uint32_t brushPixel = pen == brush ? penPixel : PixelOf(brush);
     ForEachRectangleFill(rect, pen, brush, [&](const TSolidFill& fill) {
         Fill(output, {fill.Rect, fill.Color == pen ? penPixel : brushPixel}, ClipTo(fill.Rect, width, height));

@@ -87,14 +87,39 @@ protected:
 private:
     TSurfaceOutput& Output();
     int WindowScale() const;
-    void Reserve(const TRect& rect);
+    // Makes sure the image holds `rect`; the test is made here, once a bar,
+    // and Grow called only when it fails. A non-zero ImageScale_ means there
+    // is an image.
+    void Reserve(const TRect& rect)
+    {
+        if (KnownScale_ == 0 || KnownScale_ != ImageScale_ || rect.Right > ImageArea_.width() ||
+            rect.Bottom > ImageArea_.height())
+            Grow(rect);
+    }
+    void Grow(const TRect& rect);
     void Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown);
     void WritePending() const;
-    std::uint32_t PixelOf(TColor color) const;
+    // Whatever the canvas draws is opaque. Only system colours need the
+    // palette; the others are worked out here, without a call, once a bar.
+    std::uint32_t PixelOf(TColor color) const
+    {
+        if ((color & clSystemColor) != 0)
+            return SystemPixelOf(color);
+        return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    }
+    std::uint32_t SystemPixelOf(TColor color) const;
     std::uint32_t* Pixels();
     std::ptrdiff_t Stride() const;
     void ClearOutside(const QSize& client);
     void WatchNative();
+    // A native window, once watched, stays the window's until it is
+    // destroyed, which clears Native_: the window need not be asked at
+    // every fill.
+    void WatchNativeOnce()
+    {
+        if (Native_.isNull())
+            WatchNative();
+    }
     void CheckImage() const;
 
     QWidget& Window_;
