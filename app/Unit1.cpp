@@ -68,25 +68,17 @@ void TForm1::SavePictureAs1Click(Vcl::TObject*)
 namespace {
 
 const Vcl::TFieldInfo Fields[] = {
-    VCL_PUBLISHED_FIELD(TForm1, Edit1),
-    VCL_PUBLISHED_FIELD(TForm1, Button1),
-    VCL_PUBLISHED_FIELD(TForm1, Button2),
-    VCL_PUBLISHED_FIELD(TForm1, Timer1),
-    VCL_PUBLISHED_FIELD(TForm1, Edit2),
-    VCL_PUBLISHED_FIELD(TForm1, Button3),
-    VCL_PUBLISHED_FIELD(TForm1, PopupMenu1),
-    VCL_PUBLISHED_FIELD(TForm1, CopyPicture1),
-    VCL_PUBLISHED_FIELD(TForm1, SavePictureAs1),
-    VCL_PUBLISHED_FIELD(TForm1, SaveDialog1),
+    VCL_PUBLISHED_FIELD(TForm1, Edit1),          VCL_PUBLISHED_FIELD(TForm1, Button1),
+    VCL_PUBLISHED_FIELD(TForm1, Button2),        VCL_PUBLISHED_FIELD(TForm1, Timer1),
+    VCL_PUBLISHED_FIELD(TForm1, Edit2),          VCL_PUBLISHED_FIELD(TForm1, Button3),
+    VCL_PUBLISHED_FIELD(TForm1, PopupMenu1),     VCL_PUBLISHED_FIELD(TForm1, CopyPicture1),
+    VCL_PUBLISHED_FIELD(TForm1, SavePictureAs1), VCL_PUBLISHED_FIELD(TForm1, SaveDialog1),
 };
 
 const Vcl::TMethodInfo Methods[] = {
-    VCL_PUBLISHED_METHOD(TForm1, Button1Click),
-    VCL_PUBLISHED_METHOD(TForm1, Button2Click),
-    VCL_PUBLISHED_METHOD(TForm1, Timer1Timer),
-    VCL_PUBLISHED_METHOD(TForm1, Button3Click),
-    VCL_PUBLISHED_METHOD(TForm1, CopyPicture1Click),
-    VCL_PUBLISHED_METHOD(TForm1, SavePictureAs1Click),
+    VCL_PUBLISHED_METHOD(TForm1, Button1Click),      VCL_PUBLISHED_METHOD(TForm1, Button2Click),
+    VCL_PUBLISHED_METHOD(TForm1, Timer1Timer),       VCL_PUBLISHED_METHOD(TForm1, Button3Click),
+    VCL_PUBLISHED_METHOD(TForm1, CopyPicture1Click), VCL_PUBLISHED_METHOD(TForm1, SavePictureAs1Click),
 };
 
 } // namespace

@@ -7,17 +7,18 @@ namespace Barcode {
 
 namespace {
 
-static_assert([] {
-    for (std::size_t d = 0; d < DigitWidths.size(); ++d) {
-        int modules = 0;
-        for (char c : DigitWidths[d].Widths)
-            modules += c - '0';
-        if (DigitWidths[d].Digit != char('0' + d) || DigitWidths[d].Widths.size() != DigitElements ||
-            modules != 7)
-            return false;
-    }
-    return true;
-}(), "every digit is four elements of seven modules, in digit order");
+static_assert(
+    [] {
+        for (std::size_t d = 0; d < DigitWidths.size(); ++d) {
+            int modules = 0;
+            for (char c : DigitWidths[d].Widths)
+                modules += c - '0';
+            if (DigitWidths[d].Digit != char('0' + d) || DigitWidths[d].Widths.size() != DigitElements || modules != 7)
+                return false;
+        }
+        return true;
+    }(),
+    "every digit is four elements of seven modules, in digit order");
 
 bool IsDigit(char c)
 {

@@ -12,7 +12,7 @@ namespace Barcode {
 
 struct TDigitWidths {
     char Digit;
-    std::string_view Widths;   // four elements, seven modules in all
+    std::string_view Widths; // four elements, seven modules in all
 };
 
 // The UPC-A digit set. The left half starts each digit on a space and the right
@@ -30,14 +30,13 @@ constexpr std::array<TDigitWidths, 10> DigitWidths{{
     {'9', "3112"},
 }};
 
-constexpr std::string_view StartGuard = "111";      // bar, space, bar
-constexpr std::string_view CentreGuard = "11111";   // space, bar, space, bar, space
+constexpr std::string_view StartGuard = "111"; // bar, space, bar
+constexpr std::string_view CentreGuard = "11111"; // space, bar, space, bar, space
 constexpr std::size_t DigitElements = 4;
 constexpr std::size_t DigitsBeforeCentre = 6;
 constexpr std::size_t MostDigits = 13;
-constexpr std::size_t MostPatternLength =
-    StartGuard.size() + DigitsBeforeCentre * DigitElements + CentreGuard.size() +
-    (MostDigits - DigitsBeforeCentre) * DigitElements;
+constexpr std::size_t MostPatternLength = StartGuard.size() + DigitsBeforeCentre * DigitElements + CentreGuard.size() +
+                                          (MostDigits - DigitsBeforeCentre) * DigitElements;
 
 // Encodes the leading decimal digits of `digits` (at most MostDigits of them);
 // the first other character ends the encoding.

@@ -20,8 +20,8 @@ bool IsWidthChar(char c)
 // device anyway, so it is clamped rather than allowed to wrap.
 int ToCoordinate(std::int64_t x)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(x, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void Fill(Vcl::TCanvas& canvas, Vcl::TColor color, std::int64_t left, std::int64_t right)

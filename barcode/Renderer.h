@@ -12,15 +12,15 @@
 
 namespace Barcode {
 
-constexpr int QuietZoneWidth = 40;   // white, left of the first bar
-constexpr int BandTop = 200;         // every rectangle spans rows [BandTop, BandBottom)
+constexpr int QuietZoneWidth = 40; // white, left of the first bar
+constexpr int BandTop = 200; // every rectangle spans rows [BandTop, BandBottom)
 constexpr int BandBottom = 400;
 constexpr int PixelsPerModule = 4;
-constexpr int MostElements = 95;     // elements, not modules
+constexpr int MostElements = 95; // elements, not modules
 constexpr std::size_t PatternBufferSize = 300; // working copy, terminator included
 
-constexpr Vcl::TColor BarColor = Vcl::clBlack;    // even-index elements
-constexpr Vcl::TColor SpaceColor = Vcl::clWhite;  // odd-index elements and the quiet zone
+constexpr Vcl::TColor BarColor = Vcl::clBlack; // even-index elements
+constexpr Vcl::TColor SpaceColor = Vcl::clWhite; // odd-index elements and the quiet zone
 
 // Paints the quiet zone from startX, then one rectangle per element. Nothing
 // is erased first and nothing right of the last element is touched.

@@ -16,13 +16,16 @@ extern std::int32_t StartX;
 
 constexpr std::int32_t ScrollStartX = 500;
 constexpr std::int32_t ScrollStopX = 0;
-constexpr Vcl::TColor StartBlockColor = 0xFFFF80;   // light aqua
-constexpr Vcl::TRect StartBlock{1, BandTop, ScrollStartX, BandBottom};   // from column 1, not 0
+constexpr Vcl::TColor StartBlockColor = 0xFFFF80; // light aqua
+constexpr Vcl::TRect StartBlock{1, BandTop, ScrollStartX, BandBottom}; // from column 1, not 0
 
 // Whatever runs the ticks; running or stopped is its own Enabled state.
 template <typename T>
-concept TimerSwitch = requires(T& timer, const T& constTimer, bool on) {
-    { constTimer.Enabled() } -> std::convertible_to<bool>;
+concept TimerSwitch = requires(T& timer, const T& constTimer, bool on)
+{
+    {
+        constTimer.Enabled()
+        } -> std::convertible_to<bool>;
     timer.SetEnabled(on);
 };
 

@@ -102,13 +102,10 @@ BENCHMARK_TEMPLATE(BM_PlainFillSameArea, BitmapSurface);
 
 constexpr std::array Pairings{
     Bench::TPairing{"BM_ZintEncodeUpcA12", "BM_EncodeDigits12", Bench::TGoal::AtLeast, 10.0},
-    Bench::TPairing{"BM_DrawPattern12<BitmapSurface>", "BM_PlainFillSameArea<BitmapSurface>",
-                    Bench::TGoal::AtMost, 1.1},
+    Bench::TPairing{"BM_DrawPattern12<BitmapSurface>", "BM_PlainFillSameArea<BitmapSurface>", Bench::TGoal::AtMost,
+                    1.1},
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return Bench::RunWithRatios(argc, argv, Pairings);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv, Pairings); }

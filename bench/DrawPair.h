@@ -31,10 +31,7 @@ inline int FrameWidth(std::string_view pattern)
     return width;
 }
 
-inline Vcl::TRect Frame12()
-{
-    return Vcl::TRect{0, Barcode::BandTop, FrameWidth(Pattern12()), Barcode::BandBottom};
-}
+inline Vcl::TRect Frame12() { return Vcl::TRect{0, Barcode::BandTop, FrameWidth(Pattern12()), Barcode::BandBottom}; }
 
 // TSurface gives Canvas() and Device(), the device being the one the canvas
 // draws on, and Written(), which reads its pixels: a device holds fills back

@@ -212,14 +212,14 @@ void BM_SelectAllAndPaste(benchmark::State& state)
     }
 }
 
-#define FIELD_BENCHMARKS(Editor)                                                                      \
-    BENCHMARK_TEMPLATE(BM_Click, Editor, Mebi)->Unit(benchmark::kMillisecond);                        \
-    BENCHMARK_TEMPLATE(BM_Click, Editor, Short)->Unit(benchmark::kMillisecond);                       \
-    BENCHMARK_TEMPLATE(BM_KeyAtEnd, Editor, Mebi)->Unit(benchmark::kMillisecond);                     \
-    BENCHMARK_TEMPLATE(BM_KeyAtEnd, Editor, Short)->Unit(benchmark::kMillisecond);                    \
-    BENCHMARK_TEMPLATE(BM_SelectByKey, Editor, Mebi)->Unit(benchmark::kMillisecond);                  \
-    BENCHMARK_TEMPLATE(BM_SelectByKey, Editor, Short)->Unit(benchmark::kMillisecond);                 \
-    BENCHMARK_TEMPLATE(BM_SelectAllAndPaste, Editor, Mebi)->Unit(benchmark::kMillisecond);            \
+#define FIELD_BENCHMARKS(Editor)                                                                                       \
+    BENCHMARK_TEMPLATE(BM_Click, Editor, Mebi)->Unit(benchmark::kMillisecond);                                         \
+    BENCHMARK_TEMPLATE(BM_Click, Editor, Short)->Unit(benchmark::kMillisecond);                                        \
+    BENCHMARK_TEMPLATE(BM_KeyAtEnd, Editor, Mebi)->Unit(benchmark::kMillisecond);                                      \
+    BENCHMARK_TEMPLATE(BM_KeyAtEnd, Editor, Short)->Unit(benchmark::kMillisecond);                                     \
+    BENCHMARK_TEMPLATE(BM_SelectByKey, Editor, Mebi)->Unit(benchmark::kMillisecond);                                   \
+    BENCHMARK_TEMPLATE(BM_SelectByKey, Editor, Short)->Unit(benchmark::kMillisecond);                                  \
+    BENCHMARK_TEMPLATE(BM_SelectAllAndPaste, Editor, Mebi)->Unit(benchmark::kMillisecond);                             \
     BENCHMARK_TEMPLATE(BM_SelectAllAndPaste, Editor, Short)->Unit(benchmark::kMillisecond)
 
 FIELD_BENCHMARKS(LayerField);
@@ -283,8 +283,7 @@ BENCHMARK_TEMPLATE(BM_MebibyteMemory, QtLineEdit)->Iterations(1)->Unit(benchmark
 constexpr std::array Pairings{
     Bench::TPairing{"BM_Click<LayerField, Mebi>", "BM_Click<LayerField, Short>", Bench::TGoal::AtMost, 2.0},
     Bench::TPairing{"BM_KeyAtEnd<LayerField, Mebi>", "BM_KeyAtEnd<LayerField, Short>", Bench::TGoal::AtMost, 2.0},
-    Bench::TPairing{"BM_SelectByKey<LayerField, Mebi>", "BM_SelectByKey<LayerField, Short>", Bench::TGoal::AtMost,
-                    2.0},
+    Bench::TPairing{"BM_SelectByKey<LayerField, Mebi>", "BM_SelectByKey<LayerField, Short>", Bench::TGoal::AtMost, 2.0},
     Bench::TPairing{"BM_SelectAllAndPaste<LayerField, Mebi>", "BM_SelectAllAndPaste<LayerField, Short>",
                     Bench::TGoal::AtMost, 20.0},
     Bench::TPairing{"BM_Click<LayerField, Marks>", "BM_Click<LayerField, Short>", Bench::TGoal::AtMost, 20.0},

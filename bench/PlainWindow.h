@@ -78,9 +78,11 @@ struct TPlainWindow {
 
         for (QLineEdit* edit : {Edit1, Edit2})
             edit->setMaxLength(std::numeric_limits<int>::max());
-        const std::pair<QWidget*, const TControlLayout*> controls[] = {
-            {Edit1, &layout.Edit1}, {Button1, &layout.Button1}, {Button2, &layout.Button2},
-            {Edit2, &layout.Edit2}, {Button3, &layout.Button3}};
+        const std::pair<QWidget*, const TControlLayout*> controls[] = {{Edit1, &layout.Edit1},
+                                                                       {Button1, &layout.Button1},
+                                                                       {Button2, &layout.Button2},
+                                                                       {Edit2, &layout.Edit2},
+                                                                       {Button3, &layout.Button3}};
         for (const auto& [widget, control] : controls) {
             Place(*widget, *control);
             if (auto* edit = qobject_cast<QLineEdit*>(widget))

@@ -34,7 +34,8 @@ const T& Get(const Vcl::TFormObject& object, std::string_view name)
     const Vcl::TFormValue* value = Find(object, name);
     const T* typed = value ? std::get_if<T>(&value->Value) : nullptr;
     if (!typed)
-        throw Vcl::Exception("the layout gives " + object.Name + " no " + std::string(name) + " of the kind a floor needs");
+        throw Vcl::Exception("the layout gives " + object.Name + " no " + std::string(name) +
+                             " of the kind a floor needs");
     return *typed;
 }
 

@@ -15,19 +15,19 @@ struct TControlLayout {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    int FontPixels = 0;   // the character height a negative Font.Height gives
-    std::string Text;     // the Caption of a form or a button, the Text of a field
+    int FontPixels = 0; // the character height a negative Font.Height gives
+    std::string Text; // the Caption of a form or a button, the Text of a field
     int TabOrder = 0;
 };
 
 struct TProgramLayout {
     TControlLayout Form;
-    TControlLayout Edit1;     // the width pattern
-    TControlLayout Edit2;     // the digits
-    TControlLayout Button1;   // "Generisi"
-    TControlLayout Button2;   // "<<<<<"
-    TControlLayout Button3;   // "UPC u trake"
-    int TimerInterval = 0;    // Timer1, milliseconds
+    TControlLayout Edit1; // the width pattern
+    TControlLayout Edit2; // the digits
+    TControlLayout Button1; // "Generisi"
+    TControlLayout Button2; // "<<<<<"
+    TControlLayout Button3; // "UPC u trake"
+    int TimerInterval = 0; // Timer1, milliseconds
 
     // The five controls by their TabOrder.
     std::vector<const TControlLayout*> InTabOrder() const;

@@ -86,22 +86,20 @@ int RunWithRatios(int argc, char** argv, std::span<const TPairing> pairings)
 
     std::printf("\n%-66s %9s %9s %18s\n", "ratio of median real times", "measured", "goal", "spread");
     for (const TPairing& pairing : pairings) {
-        const std::string label =
-            std::string(pairing.Numerator) + " / " + std::string(pairing.Denominator);
+        const std::string label = std::string(pairing.Numerator) + " / " + std::string(pairing.Denominator);
         const auto numerator = reporter.Seconds.find(std::string(pairing.Numerator));
         const auto denominator = reporter.Seconds.find(std::string(pairing.Denominator));
-        if (numerator == reporter.Seconds.end() || denominator == reporter.Seconds.end() ||
-            denominator->second <= 0) {
-            std::printf("%-66s %9s %6s %.2f\n", label.c_str(), "not run", GoalText(pairing.Kind),
-                        pairing.Goal);
+        if (numerator == reporter.Seconds.end() || denominator == reporter.Seconds.end() || denominator->second <= 0) {
+            std::printf("%-66s %9s %6s %.2f\n", label.c_str(), "not run", GoalText(pairing.Kind), pairing.Goal);
             continue;
         }
         const double ratio = numerator->second / denominator->second;
         const bool met = pairing.Kind == TGoal::AtMost ? ratio <= pairing.Goal : ratio >= pairing.Goal;
-        std::printf("%-66s %9.3f %6s %.2f  %-6s %s\n", label.c_str(), ratio, GoalText(pairing.Kind),
-                    pairing.Goal, met ? "met" : "MISSED",
-                    Spread(Find(reporter.Repetitions, pairing.Numerator), Find(reporter.Repetitions, pairing.Denominator))
-                        .c_str());
+        std::printf(
+            "%-66s %9.3f %6s %.2f  %-6s %s\n", label.c_str(), ratio, GoalText(pairing.Kind), pairing.Goal,
+            met ? "met" : "MISSED",
+            Spread(Find(reporter.Repetitions, pairing.Numerator), Find(reporter.Repetitions, pairing.Denominator))
+                .c_str());
     }
     return 0;
 }

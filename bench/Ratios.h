@@ -11,8 +11,8 @@
 namespace Bench {
 
 enum class TGoal {
-    AtMost,    // the ratio must not exceed the goal
-    AtLeast,   // the ratio must reach the goal
+    AtMost, // the ratio must not exceed the goal
+    AtLeast, // the ratio must reach the goal
 };
 
 // Ratio = time of Numerator / time of Denominator.

@@ -39,7 +39,8 @@ inline int PrintTickStatistics(const char* program, const std::vector<TTickClock
     std::vector<double> intervals;
     for (std::size_t i = 1; i < ticks.size(); ++i)
         intervals.push_back(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
-    const double mean = std::accumulate(intervals.begin(), intervals.end(), 0.0) / static_cast<double>(intervals.size());
+    const double mean =
+        std::accumulate(intervals.begin(), intervals.end(), 0.0) / static_cast<double>(intervals.size());
     std::sort(intervals.begin(), intervals.end());
     // Nearest rank: the smallest interval that at least 95 % of them do not exceed.
     const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(intervals.size())));

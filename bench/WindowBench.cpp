@@ -52,7 +52,7 @@ public:
     ~TRepaintWatch() override { Window_.removeEventFilter(this); }
 
     long long Paints = 0;
-    long long LargestArea = 0;   // pixels of the largest region repainted at once
+    long long LargestArea = 0; // pixels of the largest region repainted at once
     QRect LargestBounds;
 
 protected:
@@ -163,8 +163,8 @@ void BM_CreatePlainQtWidgets(benchmark::State& state)
 BENCHMARK(BM_CreatePlainQtWidgets);
 
 constexpr std::array Pairings{
-    Bench::TPairing{"BM_DrawPattern12<WindowSurface>", "BM_PlainFillSameArea<WindowSurface>",
-                    Bench::TGoal::AtMost, 1.1},
+    Bench::TPairing{"BM_DrawPattern12<WindowSurface>", "BM_PlainFillSameArea<WindowSurface>", Bench::TGoal::AtMost,
+                    1.1},
     Bench::TPairing{"BM_ScrollTick", "BM_DrawAloneForTick", Bench::TGoal::AtMost, 3.0},
     Bench::TPairing{"BM_CreateFormFromResource", "BM_CreatePlainQtWidgets", Bench::TGoal::AtMost, 1.2},
 };

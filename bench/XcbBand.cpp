@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto* pixels = static_cast<std::uint32_t*>(shmat(segment, nullptr, 0));
-    shmctl(segment, IPC_RMID, nullptr);   // gone once both sides detach
+    shmctl(segment, IPC_RMID, nullptr); // gone once both sides detach
     if (pixels == reinterpret_cast<void*>(-1)) {
         std::perror("shmat");
         return 1;
@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     bool drawn = false;
     auto next = std::chrono::steady_clock::now() + Interval;
     for (;;) {
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+        const auto wait =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
         pollfd watched{xcb_get_file_descriptor(c), POLLIN, 0};
         if (poll(&watched, 1, static_cast<int>(std::max<long long>(0, wait.count() + 1))) > 0) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
                 std::free(event);
             }
             if (xcb_connection_has_error(c))
-                return 0;   // the server went away: the measurement is over
+                return 0; // the server went away: the measurement is over
         }
         if (std::chrono::steady_clock::now() < next)
             continue;
@@ -119,8 +120,7 @@ int main(int argc, char** argv)
             drawn = true;
         } else {
             xcb_copy_area(c, window, window, gc, static_cast<std::int16_t>(start + 1), BandTop,
-                          static_cast<std::int16_t>(start), BandTop, static_cast<std::uint16_t>(bandWidth),
-                          BandHeight);
+                          static_cast<std::int16_t>(start), BandTop, static_cast<std::uint16_t>(bandWidth), BandHeight);
         }
         xcb_flush(c);
         if (start > 0)

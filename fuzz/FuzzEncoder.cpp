@@ -17,8 +17,7 @@ using Fuzz::Check;
 
 // UPC-A left-hand digit codes, one character per module, '1' for a bar.
 constexpr std::array<std::string_view, 10> ModuleCodes{
-    "0001101", "0011001", "0010011", "0111101", "0100011",
-    "0110001", "0101111", "0111011", "0110111", "0001011",
+    "0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011",
 };
 
 // "0001101" is a space of 3, a bar of 2, a space of 1 and a bar of 1: "3211".
@@ -37,10 +36,7 @@ std::string RunLengths(std::string_view modules)
     return widths;
 }
 
-bool IsAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t LeadingDigits(std::string_view text)
 {

@@ -46,10 +46,7 @@ std::vector<TExpected> ExpectedRectangles(std::string_view pattern, std::int32_t
     return rects;
 }
 
-int Clamped(std::int64_t x)
-{
-    return static_cast<int>(std::clamp(x, IntMin, IntMax));
-}
+int Clamped(std::int64_t x) { return static_cast<int>(std::clamp(x, IntMin, IntMax)); }
 
 // Stores nothing; checks that every fill lies inside the span and the band.
 class TSpanDevice : public Vcl::TPaintDevice {
@@ -62,7 +59,8 @@ public:
         Check(!r.IsEmpty() && r.Left >= 0 && r.Top >= 0 && r.Bottom <= Height(),
               "the canvas hands the device only non-empty rectangles inside it");
         Check(r.Left >= Left_ && r.Right <= Right_, "every pixel written lies in the drawn span");
-        Check(r.Top == Barcode::BandTop && r.Bottom == Barcode::BandBottom, "every pixel written lies in rows 200..399");
+        Check(r.Top == Barcode::BandTop && r.Bottom == Barcode::BandBottom,
+              "every pixel written lies in rows 200..399");
     }
 
 private:
@@ -119,10 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::uint8_t startBytes[4] = {};
     std::memcpy(startBytes, data, std::min<std::size_t>(size, 4));
-    const auto start = static_cast<std::int32_t>(std::uint32_t{startBytes[0]} | std::uint32_t{startBytes[1]} << 8 |
-                                                 std::uint32_t{startBytes[2]} << 16 | std::uint32_t{startBytes[3]} << 24);
-    const std::string_view pattern = size > 4 ? std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4)
-                                              : std::string_view();
+    const auto start =
+        static_cast<std::int32_t>(std::uint32_t{startBytes[0]} | std::uint32_t{startBytes[1]} << 8 |
+                                  std::uint32_t{startBytes[2]} << 16 | std::uint32_t{startBytes[3]} << 24);
+    const std::string_view pattern =
+        size > 4 ? std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4) : std::string_view();
 
     const auto expected = ExpectedRectangles(pattern, start);
     TSpanDevice span(expected.front().Left, expected.back().Right);

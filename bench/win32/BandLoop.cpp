@@ -53,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     const int bandWidth = BandWidth();
     info.bmiHeader.biWidth = bandWidth;
-    info.bmiHeader.biHeight = -BandHeight;   // top row first
+    info.bmiHeader.biHeight = -BandHeight; // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

@@ -30,7 +30,7 @@ namespace {
 
 constexpr UINT DesignDpi = 96;
 // Windows 10 1803 and later; earlier systems refuse the flag.
-constexpr DWORD HighResolution = 0x00000002;   // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+constexpr DWORD HighResolution = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
 // "MS Sans Serif" is a bitmap face, blocky when scaled; Windows shows its
 // outline companion in dialogs, and so does the program.
@@ -43,11 +43,10 @@ HFONT Font(int height, int scale)
 HWND Control(HWND form, const Plain::TControl& control, HFONT font, int scale, int id)
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (control.Field ? ES_LEFT | ES_AUTOHSCROLL : BS_PUSHBUTTON);
-    const HWND window = CreateWindowExW(control.Field ? WS_EX_CLIENTEDGE : 0, control.Field ? L"EDIT" : L"BUTTON",
-                                        control.Text, style, control.Left * scale, control.Top * scale,
-                                        control.Width * scale, control.Height * scale, form,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                        nullptr);
+    const HWND window =
+        CreateWindowExW(control.Field ? WS_EX_CLIENTEDGE : 0, control.Field ? L"EDIT" : L"BUTTON", control.Text, style,
+                        control.Left * scale, control.Top * scale, control.Width * scale, control.Height * scale, form,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // No length limit: 0 asks for the largest the field allows.
     if (control.Field)
@@ -69,11 +68,8 @@ void SetIcons(HWND form, UINT dpi)
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -98,9 +94,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     type.lpszClassName = L"PlainForm";
     RegisterClassExW(&type);
 
-    const HWND form = CreateWindowExW(0, L"PlainForm", Plain::FormCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                      Plain::FormLeft, Plain::FormTop, Plain::FormWidth, Plain::FormHeight, nullptr,
-                                      nullptr, instance, nullptr);
+    const HWND form =
+        CreateWindowExW(0, L"PlainForm", Plain::FormCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Plain::FormLeft,
+                        Plain::FormTop, Plain::FormWidth, Plain::FormHeight, nullptr, nullptr, instance, nullptr);
     if (!form)
         return 1;
     const UINT dpi = GetDpiForWindow(form);

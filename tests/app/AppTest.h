@@ -80,5 +80,4 @@ protected:
                 of.push_back(call);
         return of;
     }
-
 };

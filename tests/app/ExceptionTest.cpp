@@ -13,7 +13,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 class TExceptionTest : public TForm1Test {
 protected:
@@ -54,7 +54,7 @@ TEST_P(TEscapeTest, IsShownWithTheProgramsTitleAndTheWindowGoesOn)
         Tick();
         break;
     case TDelivery::MenuEntry:
-        Press(*Form->Button1);   // enables the entry
+        Press(*Form->Button1); // enables the entry
         Form->CopyPicture1->SetOnClick(handler);
         ASSERT_TRUE(Platform().Peer("Form1").Control->PopupRequested({600, 500}));
         Platform().Peer("Menu1").Menu->Chosen(0);
@@ -66,17 +66,16 @@ TEST_P(TEscapeTest, IsShownWithTheProgramsTitleAndTheWindowGoesOn)
     EXPECT_EQ(Form->Edit1->Text().size(), 52u) << "the other handlers go on";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handlers, TEscapeTest,
-    ::testing::Values(TEscape{"LayerErrorFromAPress", TDelivery::Press, [] { throw Vcl::Exception("cannot draw"); },
-                              "cannot draw"},
-                      TEscape{"StandardErrorFromAPress", TDelivery::Press,
-                              [] { throw std::runtime_error("cannot encode"); }, "cannot encode"},
-                      TEscape{"LayerErrorFromATick", TDelivery::Tick, [] { throw Vcl::Exception("tick failed"); },
-                              "tick failed"},
-                      TEscape{"StandardErrorFromAMenuEntry", TDelivery::MenuEntry,
-                              [] { throw std::runtime_error("cannot copy"); }, "cannot copy"}),
-    TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(Handlers, TEscapeTest,
+                         ::testing::Values(TEscape{"LayerErrorFromAPress", TDelivery::Press,
+                                                   [] { throw Vcl::Exception("cannot draw"); }, "cannot draw"},
+                                           TEscape{"StandardErrorFromAPress", TDelivery::Press,
+                                                   [] { throw std::runtime_error("cannot encode"); }, "cannot encode"},
+                                           TEscape{"LayerErrorFromATick", TDelivery::Tick,
+                                                   [] { throw Vcl::Exception("tick failed"); }, "tick failed"},
+                                           TEscape{"StandardErrorFromAMenuEntry", TDelivery::MenuEntry,
+                                                   [] { throw std::runtime_error("cannot copy"); }, "cannot copy"}),
+                         TestSupport::CaseName);
 
 // While the timer's own error is on screen its ticks are dropped rather than
 // stacking a message box on it every interval; once it is dismissed they
@@ -95,7 +94,7 @@ TEST_F(TExceptionTest, AFailingTickIsShownOnceWhileItsMessageIsUp)
     Platform().OnShowError = [&](const std::string&, const std::string&) {
         showing = true;
         for (int tick = 0; tick < 5; ++tick)
-            Tick();   // the event loop goes on under the box
+            Tick(); // the event loop goes on under the box
         showing = false;
     };
     Form->Timer1->SetEnabled(true);
@@ -127,7 +126,7 @@ TEST_F(TExceptionTest, AFailingTicksBoxLeftUpHoldsItsTicksUntilDismissed)
     EXPECT_EQ(ticks, 1) << "ticks while the box is up are dropped";
     ASSERT_EQ(Platform().ErrorBoxes.size(), 1u);
 
-    std::exchange(Platform().ErrorBoxes, {}).front()();   // dismissed
+    std::exchange(Platform().ErrorBoxes, {}).front()(); // dismissed
     Tick();
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(ErrorsShown(), (std::vector<std::string>{"[recording] tick failed", "[recording] tick failed"}));

@@ -19,7 +19,7 @@
 namespace {
 
 using TestSupport::InitialDrawingRow;
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 using TestSupport::TLayoutBounds;
 
 const std::vector<TRun> NothingDrawn{{0, 600, Undrawn}};
@@ -35,7 +35,7 @@ std::vector<Vcl::TWinControl*> ControlsOf(TForm1& form)
 TEST(LayoutTest, GivesTheWindowAndEachControlItsRectangle)
 {
     const std::map<std::string, TLayoutBounds> expected{
-        {"Form1", {351, 204, 1045, 644}}, {"Edit2", {24, 8, 257, 45}},  {"Button3", {296, 8, 209, 49}},
+        {"Form1", {351, 204, 1045, 644}}, {"Edit2", {24, 8, 257, 45}},    {"Button3", {296, 8, 209, 49}},
         {"Button1", {528, 8, 153, 49}},   {"Button2", {696, 8, 153, 49}}, {"Edit1", {0, 64, 1017, 45}},
     };
     EXPECT_EQ(TestSupport::LayoutBounds(ProgramLayout()), expected);
@@ -56,7 +56,8 @@ TEST_F(TForm1Test, LayoutGivesTheStartUpState)
     EXPECT_EQ(Barcode::StartX, 0);
     EXPECT_EQ(Form->ComponentCount(), 10);
     for (int y : {0, 200, 399, 643})
-        EXPECT_EQ(Row(y, Form->Width()), (std::vector<TRun>{{0, Form->Width(), Undrawn}})) << "nothing drawn, row " << y;
+        EXPECT_EQ(Row(y, Form->Width()), (std::vector<TRun>{{0, Form->Width(), Undrawn}}))
+            << "nothing drawn, row " << y;
 }
 
 std::string Described(const TLayoutBounds& b)
@@ -210,8 +211,8 @@ TEST_F(TForm1Test, StartXHoldsAtTheBottomOfItsRangeWhileTheDrawsGoOn)
     }
     Press(*Form->Button1);
 
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{Bottom + 2, Bottom + 1, Bottom, Bottom, Bottom, Bottom, Bottom,
-                                               Bottom, Bottom, Bottom}));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{Bottom + 2, Bottom + 1, Bottom, Bottom, Bottom, Bottom, Bottom, Bottom,
+                                               Bottom, Bottom}));
     EXPECT_EQ(Barcode::StartX, Bottom) << "Generisi draws where StartX is and moves nothing";
     EXPECT_TRUE(Canvas().Pixels() == before) << "every draw is wholly clipped";
     EXPECT_TRUE(Form->Timer1->Running());
@@ -225,7 +226,7 @@ TEST_F(TForm1Test, StartXHoldsAtTheBottomOfItsRangeWhileTheDrawsGoOn)
 struct TFieldText {
     const char* Name;
     std::string Pattern;
-    std::string Drawn;   // what a fresh draw of it at x 0 must show
+    std::string Drawn; // what a fresh draw of it at x 0 must show
 };
 
 class TFieldTextTest : public TForm1Test, public ::testing::WithParamInterface<TFieldText> {};
@@ -244,8 +245,14 @@ TEST_P(TFieldTextTest, GenerisiDrawsThePatternItsTextBegins)
 }
 
 const TFieldText FieldTexts[] = {
-    {"NonAsciiEndsIt", "11\xC3\xA4" "1", "11"},
-    {"ByteOrderMarkFirstDrawsOnlyTheQuietZone", "\xEF\xBB\xBF" "1112", ""},
+    {"NonAsciiEndsIt",
+     "11\xC3\xA4"
+     "1",
+     "11"},
+    {"ByteOrderMarkFirstDrawsOnlyTheQuietZone",
+     "\xEF\xBB\xBF"
+     "1112",
+     ""},
     {"MebibyteDrawsItsFirst95", std::string(std::size_t{1} << 20, '3'), std::string(95, '3')},
 };
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 using TestSupport::TLayoutText;
 
@@ -32,7 +32,7 @@ struct TBrokenProperty {
     const char* Name;
     std::string Object;
     std::string Property;
-    std::string Value;   // as the layout writes it
+    std::string Value; // as the layout writes it
 };
 
 const TBrokenProperty BrokenProperties[] = {

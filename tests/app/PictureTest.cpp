@@ -13,13 +13,14 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // Row y of a picture's bitmap, in canvas pixels.
 std::vector<TRun> BitmapRow(const Vcl::TPixelImage& image, int y)
 {
     return TestSupport::FoldRuns(0, image.Width / image.Scale, [&](int x) {
-        const std::uint32_t rgb = image.Pixels.at(static_cast<std::size_t>(y * image.Scale * image.Width + x * image.Scale));
+        const std::uint32_t rgb =
+            image.Pixels.at(static_cast<std::size_t>(y * image.Scale * image.Width + x * image.Scale));
         return Vcl::RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                         static_cast<std::uint8_t>(rgb));
     });
@@ -131,7 +132,8 @@ TEST_F(TPictureTest, AfterScrollingThePictureIsTheLastFrameAlone)
 
     Form->Edit1->SetText("11");
     Tick();
-    EXPECT_EQ(BitmapRow(Form->Picture().Bitmap(), 0), (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 88, White}}));
+    EXPECT_EQ(BitmapRow(Form->Picture().Bitmap(), 0),
+              (std::vector<TRun>{{0, 40, White}, {40, 44, Black}, {44, 88, White}}));
 }
 
 TEST_F(TPictureTest, CopyHandsTheClipboardTheDrawnPicture)
@@ -148,7 +150,7 @@ TEST_F(TPictureTest, CopyHandsTheClipboardTheDrawnPicture)
 TEST_F(TPictureTest, SaveAsksTheDialogWithTheLayoutsTitleAndFormats)
 {
     Press(*Form->Button1);
-    Choose(1);   // cancelled: the recording platform answers nothing
+    Choose(1); // cancelled: the recording platform answers nothing
     ASSERT_TRUE(Platform().LastSaveDialog);
     const Vcl::TSaveDialogRequest& asked = *Platform().LastSaveDialog;
     EXPECT_EQ(asked.Title, "Save picture as");
@@ -166,7 +168,7 @@ TEST_F(TPictureTest, SaveAsksTheDialogWithTheLayoutsTitleAndFormats)
 
 struct TSaveCase {
     const char* Name;
-    const char* Chosen;   // the name the dialog answers
+    const char* Chosen; // the name the dialog answers
     bool Svg;
 };
 
@@ -219,7 +221,7 @@ TEST_F(TPictureTest, SavesStartInThePicturesFolderThenInTheFolderOfTheLastSave)
 struct TFailedSave {
     const char* Name;
     const char* Chosen;
-    const char* WriteFailure;   // what writing the file answers; empty: it succeeds
+    const char* WriteFailure; // what writing the file answers; empty: it succeeds
     const char* Shown;
 };
 

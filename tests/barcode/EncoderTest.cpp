@@ -10,7 +10,7 @@ using Barcode::EncodeDigits;
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 struct TEncodeCase {
     const char* Name;
@@ -42,8 +42,12 @@ const TEncodeCase EncodeCases[] = {
     {"LeadingLetter", "x9", "111"},
     {"SlashJustBelowZero", "9/", "1113112"},
     {"ColonJustAboveNine", "9:", "1113112"},
-    {"ArabicIndicThree", "1\xD9\xA3", "1112221"},   // bytes above 127
-    {"NulEndsTheDigits", std::string("4\0" "4", 3), "1111132"},
+    {"ArabicIndicThree", "1\xD9\xA3", "1112221"}, // bytes above 127
+    {"NulEndsTheDigits",
+     std::string("4\0"
+                 "4",
+                 3),
+     "1111132"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncodeDigits_, testing::ValuesIn(EncodeCases), TestSupport::CaseName);

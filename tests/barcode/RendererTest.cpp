@@ -18,19 +18,19 @@ using Vcl::clWhite;
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 constexpr int DeviceWidth = 1100;
 constexpr int DeviceHeight = 500;
 constexpr Vcl::TColor B = clBlack;
 constexpr Vcl::TColor W = clWhite;
-constexpr Vcl::TColor Bg = clBtnFace;   // never drawn by the renderer
+constexpr Vcl::TColor Bg = clBtnFace; // never drawn by the renderer
 
 struct TDrawCase {
     const char* Name;
     std::string Pattern;
     std::int32_t StartX;
-    std::vector<TRun> Band;   // row 200 from x 0 to the device's right edge
+    std::vector<TRun> Band; // row 200 from x 0 to the device's right edge
 };
 
 class DrawPattern_ : public testing::TestWithParam<TDrawCase> {};
@@ -62,24 +62,45 @@ std::vector<TRun> QuietZoneOnly(int startX)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawPattern_,
-    testing::Values(
-        TDrawCase{"InitialPattern", "1112323234124124", 0,
-                  {{0, 40, W}, {40, 44, B}, {44, 48, W}, {48, 52, B}, {52, 60, W}, {60, 72, B},
-                   {72, 80, W}, {80, 92, B}, {92, 100, W}, {100, 112, B}, {112, 128, W},
-                   {128, 132, B}, {132, 140, W}, {140, 156, B}, {156, 160, W}, {160, 168, B},
-                   {168, 184, W}, {184, DeviceWidth, Bg}}},
-        TDrawCase{"FiveEndsThePattern", "1115", 0,
-                  {{0, 40, W}, {40, 44, B}, {44, 48, W}, {48, 52, B}, {52, DeviceWidth, Bg}}},
-        TDrawCase{"TwoElements", "11", 0, {{0, 40, W}, {40, 44, B}, {44, 48, W}, {48, DeviceWidth, Bg}}},
-        TDrawCase{"ZeroDrawsQuietZoneOnly", "0", 0, QuietZoneOnly(0)},
-        TDrawCase{"EmptyDrawsQuietZoneOnly", "", 0, QuietZoneOnly(0)},
-        TDrawCase{"EmptyAtAnOffset", "", 300, QuietZoneOnly(300)},
-        TDrawCase{"ByteAbove127EndsThePattern", "12\xC3\xA9" "3", 0,
-                  {{0, 40, W}, {40, 44, B}, {44, 52, W}, {52, DeviceWidth, Bg}}},
-        TDrawCase{"StartInsideTheDevice", "21", 600,
-                  {{0, 600, Bg}, {600, 640, W}, {640, 648, B}, {648, 652, W}, {652, DeviceWidth, Bg}}},
-        TDrawCase{"LeftPartClippedAway", "44", -50,
-                  {{0, 6, B}, {6, 22, W}, {22, DeviceWidth, Bg}}}),
+    testing::Values(TDrawCase{"InitialPattern",
+                              "1112323234124124",
+                              0,
+                              {{0, 40, W},
+                               {40, 44, B},
+                               {44, 48, W},
+                               {48, 52, B},
+                               {52, 60, W},
+                               {60, 72, B},
+                               {72, 80, W},
+                               {80, 92, B},
+                               {92, 100, W},
+                               {100, 112, B},
+                               {112, 128, W},
+                               {128, 132, B},
+                               {132, 140, W},
+                               {140, 156, B},
+                               {156, 160, W},
+                               {160, 168, B},
+                               {168, 184, W},
+                               {184, DeviceWidth, Bg}}},
+                    TDrawCase{"FiveEndsThePattern",
+                              "1115",
+                              0,
+                              {{0, 40, W}, {40, 44, B}, {44, 48, W}, {48, 52, B}, {52, DeviceWidth, Bg}}},
+                    TDrawCase{"TwoElements", "11", 0, {{0, 40, W}, {40, 44, B}, {44, 48, W}, {48, DeviceWidth, Bg}}},
+                    TDrawCase{"ZeroDrawsQuietZoneOnly", "0", 0, QuietZoneOnly(0)},
+                    TDrawCase{"EmptyDrawsQuietZoneOnly", "", 0, QuietZoneOnly(0)},
+                    TDrawCase{"EmptyAtAnOffset", "", 300, QuietZoneOnly(300)},
+                    TDrawCase{"ByteAbove127EndsThePattern",
+                              "12\xC3\xA9"
+                              "3",
+                              0,
+                              {{0, 40, W}, {40, 44, B}, {44, 52, W}, {52, DeviceWidth, Bg}}},
+                    TDrawCase{"StartInsideTheDevice",
+                              "21",
+                              600,
+                              {{0, 600, Bg}, {600, 640, W}, {640, 648, B}, {648, 652, W}, {652, DeviceWidth, Bg}}},
+                    TDrawCase{"LeftPartClippedAway", "44", -50, {{0, 6, B}, {6, 22, W}, {22, DeviceWidth, Bg}}}),
     TestSupport::CaseName);
 
 // Ends of the drawn band, read off the pixels: the last painted column + 1.
@@ -97,8 +118,8 @@ TEST(DrawPattern, LongPatternsStopAt95Elements)
 
     EXPECT_EQ(DrawnEnd(device), 420);
     const auto runs = RowRuns(device, 300);
-    ASSERT_EQ(runs.size(), 1u + 95u + 1u);   // quiet zone, 95 elements, background
-    EXPECT_EQ(runs[95], (TRun{416, 420, B}));   // element 94 is even: a bar
+    ASSERT_EQ(runs.size(), 1u + 95u + 1u); // quiet zone, 95 elements, background
+    EXPECT_EQ(runs[95], (TRun{416, 420, B})); // element 94 is even: a bar
 }
 
 TEST(DrawPattern, EncodedSampleEndsAt380)
@@ -196,7 +217,13 @@ TEST(PatternRect, IsWhatTheDrawCoversBeforeClipping)
 {
     constexpr auto Min = std::numeric_limits<std::int32_t>::min();
     constexpr auto Max = std::numeric_limits<std::int32_t>::max();
-    const std::string patterns[] = {"", "0", "1115", "1112323234124124", "11\xE1" "1", std::string(120, '4')};
+    const std::string patterns[] = {"",
+                                    "0",
+                                    "1115",
+                                    "1112323234124124",
+                                    "11\xE1"
+                                    "1",
+                                    std::string(120, '4')};
     for (const std::string& pattern : patterns) {
         for (std::int32_t start : {0, -700, 499, Min, Max - 100, Max}) {
             Vcl::TBitmapDevice device(1, 1);

@@ -48,7 +48,7 @@ struct TStep {
     TEvent Event;
     std::int32_t StartX;
     bool Running;
-    std::vector<TRun> Row;   // row 300, the whole device width
+    std::vector<TRun> Row; // row 300, the whole device width
 };
 
 // "121" is bar 4, space 8, bar 4: a 56-pixel frame that ends in a bar, so the
@@ -57,24 +57,46 @@ TEST_F(Scrolling, StateMachineWithThePixelsAfterEachEvent)
 {
     const std::vector<TStep> steps{
         {TEvent::Toggle, 500, true, {{0, 1, Bg}, {1, 500, Aq}, {500, 700, Bg}}},
-        {TEvent::Tick, 499, true,
+        {TEvent::Tick,
+         499,
+         true,
          {{0, 1, Bg}, {1, 499, Aq}, {499, 539, W}, {539, 543, B}, {543, 551, W}, {551, 555, B}, {555, 700, Bg}}},
-        {TEvent::Tick, 498, true,
+        {TEvent::Tick,
+         498,
+         true,
          {{0, 1, Bg}, {1, 498, Aq}, {498, 538, W}, {538, 542, B}, {542, 550, W}, {550, 555, B}, {555, 700, Bg}}},
-        {TEvent::Tick, 497, true,
+        {TEvent::Tick,
+         497,
+         true,
          {{0, 1, Bg}, {1, 497, Aq}, {497, 537, W}, {537, 541, B}, {541, 549, W}, {549, 555, B}, {555, 700, Bg}}},
         // Drawing while running uses the current position and does not move it.
-        {TEvent::Draw, 497, true,
+        {TEvent::Draw,
+         497,
+         true,
          {{0, 1, Bg}, {1, 497, Aq}, {497, 537, W}, {537, 541, B}, {541, 549, W}, {549, 555, B}, {555, 700, Bg}}},
         // Stopping erases nothing.
-        {TEvent::Toggle, 0, false,
+        {TEvent::Toggle,
+         0,
+         false,
          {{0, 1, Bg}, {1, 497, Aq}, {497, 537, W}, {537, 541, B}, {541, 549, W}, {549, 555, B}, {555, 700, Bg}}},
         // Stopped, a draw lands at x 0 over the block.
-        {TEvent::Draw, 0, false,
-         {{0, 40, W}, {40, 44, B}, {44, 52, W}, {52, 56, B}, {56, 497, Aq}, {497, 537, W}, {537, 541, B},
-          {541, 549, W}, {549, 555, B}, {555, 700, Bg}}},
+        {TEvent::Draw,
+         0,
+         false,
+         {{0, 40, W},
+          {40, 44, B},
+          {44, 52, W},
+          {52, 56, B},
+          {56, 497, Aq},
+          {497, 537, W},
+          {537, 541, B},
+          {541, 549, W},
+          {549, 555, B},
+          {555, 700, Bg}}},
         // Starting again paints the block over whatever is there, column 0 aside.
-        {TEvent::Toggle, 500, true,
+        {TEvent::Toggle,
+         500,
+         true,
          {{0, 1, W}, {1, 500, Aq}, {500, 537, W}, {537, 541, B}, {541, 549, W}, {549, 555, B}, {555, 700, Bg}}},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -97,7 +119,7 @@ TEST_F(Scrolling, TrailOfTheLastElementGrowsOneColumnPerTick)
 {
     ToggleScrolling(Timer, Canvas);
     for (int tick = 1; tick <= 30; ++tick) {
-        Tick("11");   // ends in a space: the trail is white
+        Tick("11"); // ends in a space: the trail is white
         const int frameEnd = StartX + 48;
         const auto runs = RowRuns(Device, 250, frameEnd - 4);
         ASSERT_GE(runs.size(), 2u);

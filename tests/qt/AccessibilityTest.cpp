@@ -25,7 +25,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 QString NameOf(const QAccessibleInterface* item) { return item->text(QAccessible::Name); }
 
@@ -200,7 +200,6 @@ protected:
             QTest::keyClick(Window(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), Vcl::WidgetOf(*control)) << control->Name() << " not reached by Tab";
     }
-
 };
 
 // The keys that press a focused button: each holds the button down while it
@@ -287,8 +286,7 @@ TEST_P(TPressKeyTest, UpcEncodesTheDigits)
     EXPECT_EQ(Clicks, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TPressKeyTest, ::testing::ValuesIn(PressKeys),
-                         TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(Keys, TPressKeyTest, ::testing::ValuesIn(PressKeys), TestSupport::CaseName);
 
 // Enter with Shift or Ctrl held is not Enter alone; neither is Space.
 TEST_F(TKeyboardTest, EnterWithAModifierPressesNoButton)

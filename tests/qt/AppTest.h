@@ -65,7 +65,8 @@ Vcl::TColor CanvasPixel(const QImage& image, int x, int y, int scale, TColorOf c
 // Row y of the client area from x 0 to `to` (canvas pixels), as runs.
 inline std::vector<TRun> SurfaceRuns(const Vcl::TWindowSurface& surface, int y, int to)
 {
-    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(surface.Image(), x, y, surface.Scale(), ColorOf); });
+    return TestSupport::FoldRuns(0, to,
+                                 [&](int x) { return CanvasPixel(surface.Image(), x, y, surface.Scale(), ColorOf); });
 }
 
 // The program's own layout, TFORM1, as it carries it.
@@ -80,7 +81,10 @@ inline std::string RealLayout()
 }
 
 // The window behind a field, for what only it can tell: caret, selection, view.
-inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit) { return static_cast<Vcl::TEditWidget&>(*Vcl::WidgetOf(edit)); }
+inline Vcl::TEditWidget& EditWidget(const Vcl::TEdit& edit)
+{
+    return static_cast<Vcl::TEditWidget&>(*Vcl::WidgetOf(edit));
+}
 
 class TForm1Test : public TestSupport::TForm1Fixture {
 protected:

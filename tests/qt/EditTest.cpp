@@ -19,7 +19,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // The window shown and active, the pattern field focused.
 using TEditTest = TActiveFormTest;
@@ -97,8 +97,7 @@ TEST_P(TRightToLeftTest, DigitsFieldStartingWithTheLetterStaysLeftToRight)
     EXPECT_EQ(Form->Edit1->Text(), "111") << "the letter ends the encoding at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(First, TRightToLeftTest, ::testing::ValuesIn(RightToLeftFirsts),
-                         TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(First, TRightToLeftTest, ::testing::ValuesIn(RightToLeftFirsts), TestSupport::CaseName);
 
 TEST_F(TEditTest, TabbingIntoAFieldSelectsItsText)
 {

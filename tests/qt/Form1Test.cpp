@@ -49,7 +49,8 @@ TEST_F(TForm1Test, WindowHasTheLayoutsTitleAndNoSurfaceUntilADraw)
 TEST_F(TForm1Test, RightClickShowsTheMenuUntilTheMenuIsDestroyed)
 {
     Form->Show();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(600, 500), Vcl::WidgetOf(*Form)->mapToGlobal(QPoint(600, 500)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(600, 500),
+                            Vcl::WidgetOf(*Form)->mapToGlobal(QPoint(600, 500)));
     QApplication::sendEvent(Vcl::WidgetOf(*Form), &click);
     QMenu* menu = Vcl::MenuOf(*Form->PopupMenu1);
     EXPECT_TRUE(menu->isVisible());
@@ -61,7 +62,7 @@ TEST_F(TForm1Test, RightClickShowsTheMenuUntilTheMenuIsDestroyed)
     EXPECT_EQ(copy->Menu(), nullptr);
     QApplication::sendEvent(Vcl::WidgetOf(*Form), &click);
     copy->SetEnabled(true);
-    copy->Click();   // copies, menu or not
+    copy->Click(); // copies, menu or not
 }
 
 TEST_F(TForm1Test, LayoutPlacesWindowAndControls)
@@ -152,8 +153,7 @@ TEST_F(TForm1Test, DrawingSurvivesResizeAndTheSurfaceGrows)
     Form->Canvas().Rectangle(1300, 650, 1400, 700);
     EXPECT_GT(Surface().Image().width(), drawnAt.width());
     EXPECT_EQ(Row(300), InitialDrawing);
-    EXPECT_EQ(SurfaceRuns(Surface(), 660, 1400),
-              (std::vector<TRun>{{0, 1300, Undrawn}, {1300, 1400, Aqua}}));
+    EXPECT_EQ(SurfaceRuns(Surface(), 660, 1400), (std::vector<TRun>{{0, 1300, Undrawn}, {1300, 1400, Aqua}}));
 }
 
 // Records the area of every paint event the window receives.
@@ -268,10 +268,9 @@ TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndForgetsWhatAShrunkWindowNoLong
     canvas.Brush().SetColor(White);
     canvas.Rectangle(60, 260, 70, 340);
     const std::vector<TRun> expected{
-        {0, 5, Undrawn},    {5, 6, Aqua},      {6, 8, Undrawn},   {8, 10, Black},   {10, 12, Undrawn},
-        {12, 15, Aqua},     {15, 17, Undrawn}, {17, 21, Black},   {21, 23, Undrawn}, {23, 28, Aqua},
-        {28, 30, Undrawn},  {30, 36, Black},   {36, 60, Undrawn}, {60, 61, Black},  {61, 69, White},
-        {69, 70, Black},    {70, 80, Undrawn},
+        {0, 5, Undrawn},   {5, 6, Aqua},    {6, 8, Undrawn},   {8, 10, Black},  {10, 12, Undrawn}, {12, 15, Aqua},
+        {15, 17, Undrawn}, {17, 21, Black}, {21, 23, Undrawn}, {23, 28, Aqua},  {28, 30, Undrawn}, {30, 36, Black},
+        {36, 60, Undrawn}, {60, 61, Black}, {61, 69, White},   {69, 70, Black}, {70, 80, Undrawn},
     };
     ASSERT_EQ(Row(300, 80), expected) << "the surface itself";
     EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 300, 80), expected);
@@ -325,9 +324,11 @@ TEST_F(TForm1Test, FieldsKeepTextsLongerThanQtsDefaultLimit)
 
 TEST_F(TForm1Test, FieldTextIsUtf8HereAndUtf16InTheWidget)
 {
-    Form->Edit1->SetText("11\xC3\xA4" "1");
+    Form->Edit1->SetText("11\xC3\xA4"
+                         "1");
     EXPECT_EQ(EditWidget(*Form->Edit1).Text(), QString::fromUtf8("11\u00E41"));
-    EXPECT_EQ(Form->Edit1->Text(), "11\xC3\xA4" "1");
+    EXPECT_EQ(Form->Edit1->Text(), "11\xC3\xA4"
+                                   "1");
 }
 
 TEST_F(TForm1Test, RealMouseClickReachesTheHandler)

@@ -26,7 +26,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 constexpr Vcl::TColor White = 0xFFFFFF;
 constexpr Vcl::TColor Black = 0x000000;
@@ -42,7 +42,6 @@ std::string PseudoRandomText(std::size_t size, std::string_view alphabet, std::u
         c = alphabet[random() % alphabet.size()];
     return text;
 }
-
 
 // Replaces the field's text by pasting `text` from the clipboard, as Ctrl+A
 // Ctrl+V does.
@@ -101,7 +100,7 @@ TEST_F(TForm1Test, MebibytePastedIntoThePatternFieldIsKeptAndDrawsItsFirst95Char
 
 struct TPastedDigits {
     const char* Name;
-    std::string Leading;   // followed by pseudo-random digits up to a mebibyte
+    std::string Leading; // followed by pseudo-random digits up to a mebibyte
     std::string Encoded;
 };
 
@@ -125,30 +124,28 @@ TEST_P(TPastedDigitsTest, MebibytePastedIntoTheDigitsFieldIsKeptAndEncodesItsLea
 }
 
 const TPastedDigits PastedDigits[] = {
-    {"ThirteenDigitsAndMore", "0123456789012",
-     "111321122212122141111321231111111114131212133112321122212122"},
+    {"ThirteenDigitsAndMore", "0123456789012", "111321122212122141111321231111111114131212133112321122212122"},
     {"SevenDigitsThenASign", "0123456-", "111321122212122141111321231111111114"},
     {"LetterFirst", "x", "111"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pasted, TPastedDigitsTest, ::testing::ValuesIn(PastedDigits),
-                         TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(Pasted, TPastedDigitsTest, ::testing::ValuesIn(PastedDigits), TestSupport::CaseName);
 
 // How a character gets into a field.
 enum class TEntry {
-    Set,      // SetText, as the program itself writes a field
-    Pasted,   // typed digits around it, the character pasted at the cursor
-    Typed,    // typed digits around it, the character typed as one key
+    Set, // SetText, as the program itself writes a field
+    Pasted, // typed digits around it, the character pasted at the cursor
+    Typed, // typed digits around it, the character typed as one key
 };
 
 struct TForeignCharacter {
     const char* Name;
     std::string_view Utf8;
-    bool Typeable;   // a key can type it: Qt takes key text only when it is printable
+    bool Typeable; // a key can type it: Qt takes key text only when it is printable
 };
 
 struct TForeignEntry {
-    std::string Name;   // the character's, then how it is entered: ArabicIndicThreeTyped
+    std::string Name; // the character's, then how it is entered: ArabicIndicThreeTyped
     TForeignCharacter Character;
     TEntry Entry;
 };
@@ -178,7 +175,8 @@ std::vector<TForeignEntry> ForeignEntries()
     for (const TForeignCharacter& character : ForeignCharacters)
         for (const TEntry entry : {TEntry::Set, TEntry::Pasted, TEntry::Typed})
             if (entry != TEntry::Typed || character.Typeable)
-                entries.push_back({std::string(character.Name) + EntryNames[static_cast<int>(entry)], character, entry});
+                entries.push_back(
+                    {std::string(character.Name) + EntryNames[static_cast<int>(entry)], character, entry});
     return entries;
 }
 
@@ -192,9 +190,7 @@ protected:
         const std::string whole = before + character + after;
         QWidget* field = Vcl::WidgetOf(edit);
         switch (param.Entry) {
-        case TEntry::Set:
-            edit.SetText(whole);
-            return whole;
+        case TEntry::Set: edit.SetText(whole); return whole;
         case TEntry::Pasted:
             edit.SetText("");
             QTest::keyClicks(field, QString::fromStdString(before));
@@ -204,8 +200,7 @@ protected:
         case TEntry::Typed:
             edit.SetText("");
             QTest::keyClicks(field, QString::fromStdString(before));
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, Vcl::ToQString(character),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, Vcl::ToQString(character), Qt::NoModifier);
             break;
         }
         QTest::keyClicks(field, QString::fromStdString(after));
@@ -226,14 +221,13 @@ TEST_P(TForeignCharacterTest, EndsThePatternOfThePatternField)
     const std::string text = Enter(*Form->Edit1, "1112", "3234");
     ASSERT_EQ(Form->Edit1->Text(), text) << "the field holds the character";
     QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton);
-    const std::vector<TRun> fourElements{
-        {0, 40, White}, {40, 44, Black}, {44, 48, White}, {48, 52, Black}, {52, 60, White}, {60, 600, Undrawn}};
+    const std::vector<TRun> fourElements{{0, 40, White},  {40, 44, Black}, {44, 48, White},
+                                         {48, 52, Black}, {52, 60, White}, {60, 600, Undrawn}};
     for (const int y : BandRows)
         EXPECT_EQ(Row(y), fourElements) << "row " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Foreign, TForeignCharacterTest, ::testing::ValuesIn(ForeignEntries()),
-                         TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(Foreign, TForeignCharacterTest, ::testing::ValuesIn(ForeignEntries()), TestSupport::CaseName);
 
 // A byte order mark at the very start is a character like any other: the
 // fields keep it, and it ends the encoding and the pattern at once.
@@ -345,20 +339,29 @@ TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
     constexpr int Events = 4000;
     for (int event = 1; event <= Events; ++event) {
         switch (random() % 16) {
-        case 0: case 1: case 2: case 3:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
             QTest::mouseClick(Vcl::WidgetOf(*Form->Button1), Qt::LeftButton);
             model.Draw();
             break;
-        case 4: case 5:
+        case 4:
+        case 5:
             QTest::mouseClick(Vcl::WidgetOf(*Form->Button2), Qt::LeftButton);
             ++presses;
             model.Toggle();
             break;
-        case 6: case 7:
+        case 6:
+        case 7:
             QTest::mouseClick(Vcl::WidgetOf(*Form->Button3), Qt::LeftButton);
             model.Edit1 = Barcode::EncodeDigits(model.Edit2);
             break;
-        case 8: case 9: case 10: case 11: case 12:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
             // A tick as the event loop delivers it, when the timer is on.
             if (Form->Timer1->Running())
                 Form->Timer1->Timer();
@@ -375,9 +378,7 @@ TEST_F(TForm1Test, ClickStormWhileScrollingLeavesWhatTheClicksMake)
             model.Edit1 = PseudoRandomText(random() % 40, "123450", static_cast<std::uint32_t>(random()));
             Form->Edit1->SetText(model.Edit1);
             break;
-        default:
-            QCoreApplication::processEvents();
-            break;
+        default: QCoreApplication::processEvents(); break;
         }
         if (event % 250 == 0 || event == Events) {
             QCoreApplication::processEvents();

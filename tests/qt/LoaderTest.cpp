@@ -23,7 +23,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 using TestSupport::TLayoutText;
 
@@ -47,8 +47,7 @@ TEST_P(TFontOrderTest, FieldShowsTheFontTheLayoutEndsWith)
     EXPECT_EQ(Vcl::WidgetOf(fresh)->font().pixelSize(), TestSupport::FontOrderFormPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, TFontOrderTest, ::testing::ValuesIn(TestSupport::FontOrders),
-                         TestSupport::CaseName);
+INSTANTIATE_TEST_SUITE_P(Orders, TFontOrderTest, ::testing::ValuesIn(TestSupport::FontOrders), TestSupport::CaseName);
 
 // Counts the font changes each widget is told of.
 class TFontChangeCounter : public QObject {
@@ -107,10 +106,11 @@ QWidget* NextTabStop(QWidget* widget)
 TEST_F(TForm1Test, TabOrderSetByTheProgramReordersTheFocusChain)
 {
     Form->Button2->SetTabOrder(10);
-    const std::vector<Vcl::TWinControl*> expected{Form->Edit1, Form->Button1, Form->Edit2, Form->Button3,
-                                                  Form->Button2, Form->Edit1};
+    const std::vector<Vcl::TWinControl*> expected{Form->Edit1,   Form->Button1, Form->Edit2,
+                                                  Form->Button3, Form->Button2, Form->Edit1};
     for (std::size_t i = 1; i < expected.size(); ++i)
-        EXPECT_EQ(NextTabStop(Vcl::WidgetOf(*expected[i - 1])), Vcl::WidgetOf(*expected[i])) << "after " << expected[i - 1]->Name();
+        EXPECT_EQ(NextTabStop(Vcl::WidgetOf(*expected[i - 1])), Vcl::WidgetOf(*expected[i]))
+            << "after " << expected[i - 1]->Name();
 }
 
 } // namespace

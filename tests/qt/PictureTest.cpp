@@ -38,7 +38,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 using TestSupport::InitialDrawing;
 using TestSupport::InitialPicture;
@@ -118,8 +118,8 @@ protected:
                     }
                     name->setText(file);
                     // What the Save button does.
-                    QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
                 }
             } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
                 OverwriteQuestions += first ? 1 : 0;
@@ -136,7 +136,7 @@ protected:
         QStringList Filters;
         QString Filter;
         bool QtsOwn;
-        QString Folder;   // the one it opened in
+        QString Folder; // the one it opened in
     };
     static inline std::vector<TDialogSeen> Dialogs;
     static inline int OverwriteQuestions = 0;
@@ -183,9 +183,9 @@ TEST_F(PictureTest, CopyOffersPngAndSvgOnTheClipboard)
 
 struct TSaveCase {
     const char* Name;
-    const char* Typed;      // into the dialog's file name
-    const char* Filter;     // chosen in the dialog; empty keeps the first
-    const char* Written;    // the file that results
+    const char* Typed; // into the dialog's file name
+    const char* Filter; // chosen in the dialog; empty keeps the first
+    const char* Written; // the file that results
     bool Svg;
 };
 
@@ -220,7 +220,8 @@ TEST_F(PictureTest, TheDialogIsQtsOwnWithBothFormats)
     Form->SavePictureAs1->Click();
     ASSERT_EQ(Dialogs.size(), 1u);
     EXPECT_EQ(Dialogs[0].Title.toStdString(), Form->SaveDialog1->Title());
-    EXPECT_EQ(Dialogs[0].Filters, (QStringList{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")}));
+    EXPECT_EQ(Dialogs[0].Filters,
+              (QStringList{QStringLiteral("PNG picture (*.png)"), QStringLiteral("SVG picture (*.svg)")}));
     EXPECT_EQ(Dialogs[0].Filter, QStringLiteral("PNG picture (*.png)"));
     EXPECT_TRUE(Dialogs[0].QtsOwn);
     EXPECT_TRUE(ShownMessages.empty());
@@ -294,9 +295,9 @@ protected:
 
 struct TFolderCase {
     const char* Name;
-    const char* UserDirs;   // user-dirs.dirs, if any
-    QStringList Existing;   // folders of the home
-    const char* Opened;     // in the home; "" for the home itself
+    const char* UserDirs; // user-dirs.dirs, if any
+    QStringList Existing; // folders of the home
+    const char* Opened; // in the home; "" for the home itself
 };
 
 class StartFolderTest : public SaveFolderTest, public testing::WithParamInterface<TFolderCase> {};
@@ -318,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFolderCase{"XdgPicturesDir", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", {"Bilder", "Pictures"}, "Bilder"},
         TFolderCase{"PicturesWhereUserDirsNameNone", "", {"Pictures", "Documents"}, "Pictures"},
         TFolderCase{"DocumentsWherePicturesIsMissing",
-                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", {"Dokumente"},
+                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                    {"Dokumente"},
                     "Dokumente"},
         TFolderCase{"HomeWhereNeitherExists", "", {}, ""}),
     TestSupport::CaseName);
@@ -365,7 +367,8 @@ TEST_F(PictureTest, TheDialogTellsItsEntriesTypesByTheirNamesAlone)
     const QString unnamed = Path("picture");
     const QString misnamed = Path("notes.png");
     Form->Button1->Click();
-    for (const auto& [path, content] : {std::pair{unnamed, Form->Picture().Png()}, std::pair{misnamed, std::string("notes")}}) {
+    for (const auto& [path, content] :
+         {std::pair{unnamed, Form->Picture().Png()}, std::pair{misnamed, std::string("notes")}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content.data(), static_cast<qint64>(content.size()));
@@ -399,7 +402,8 @@ TEST_F(PictureTest, TheDialogTellsItsEntriesTypesByTheirNamesAlone)
     request.FileName = Path("new.png").toStdString();
     EXPECT_FALSE(Vcl::ExecuteQtSaveDialog(request));
 
-    const std::string byName = types.mimeTypeForFile(QFileInfo(unnamed), QMimeDatabase::MatchExtension).comment().toStdString();
+    const std::string byName =
+        types.mimeTypeForFile(QFileInfo(unnamed), QMimeDatabase::MatchExtension).comment().toStdString();
     ASSERT_NE(byName, png);
     EXPECT_EQ(shown, (std::vector<std::string>{byName, png}));
 }

@@ -209,7 +209,7 @@ TEST_F(TScreenTest, ScrollingAcrossTheEdgesSendsNoBandATick)
         SCOPED_TRACE(row.Where);
         Form->Edit1->SetText(row.Pattern);
         Barcode::StartX = row.From;
-        Tick();   // the first draw of the band, no step yet
+        Tick(); // the first draw of the band, no step yet
         ASSERT_TRUE(ScreenShowsSurface());
         long long most = 0;
         for (int tick = 1; tick <= 40; ++tick) {

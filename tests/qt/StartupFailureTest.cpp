@@ -33,7 +33,8 @@ TEST(StartupFailureTest, BrokenLayoutIsReportedWithLineAndNameAndEndsWithStatusO
     const std::string message = "line 49: TButton has no property Captoin";
     EXPECT_NE(errors.find("upcbars: " + message + "\n"), std::string::npos) << errors;
     EXPECT_NE(errors.find("message box [upcbars_broken_layout] " + message + "\n"), std::string::npos)
-        << "the window system is there, so the error is shown in a message box too:\n" << errors;
+        << "the window system is there, so the error is shown in a message box too:\n"
+        << errors;
 }
 
 } // namespace

@@ -20,8 +20,11 @@
 namespace TestSupport {
 
 template <class TRow>
-concept NamedRow = requires(const TRow& row) {
-    { row.Name } -> std::convertible_to<std::string_view>;
+concept NamedRow = requires(const TRow& row)
+{
+    {
+        row.Name
+        } -> std::convertible_to<std::string_view>;
 };
 
 // Names are written in the table as they are to read (`TwelveDigits`).
@@ -32,7 +35,9 @@ concept NamedRow = requires(const TRow& row) {
 inline std::string ValidCaseName(std::string_view name)
 {
     const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
-    const auto isKept = [&](char c) { return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    const auto isKept = [&](char c) {
+        return isLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
     std::string valid;
     bool wordStart = false;
     for (const char c : name) {

@@ -45,8 +45,10 @@ inline const TFontOrder FontOrders[] = {
     {"OwnFontThenParentFontFalse", {}, false, 32, false},
     {"OwnFontBold", {{"Font.Style", "[fsBold]"}}, false, 32, true},
     {"OwnFontThenParentFontTrue",
-     {{"Font.Charset", {}}, {"Font.Color", {}}, {"Font.Name", {}}, {"Font.Style", {}}, {"ParentFont", "True"}}, true,
-     FontOrderFormPixels, false},
+     {{"Font.Charset", {}}, {"Font.Color", {}}, {"Font.Name", {}}, {"Font.Style", {}}, {"ParentFont", "True"}},
+     true,
+     FontOrderFormPixels,
+     false},
     // A font property after ParentFont = True changes the parent's font, not
     // the default one, and ends ParentFont.
     {"ParentFontTrueThenStyle", Then(WithoutOwnFont, {{"ParentFont", "True"}, {"Font.Style", "[fsBold]"}}), false,

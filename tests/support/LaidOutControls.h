@@ -19,14 +19,14 @@
 namespace TestSupport {
 
 struct TLaidOutControl {
-    std::string Name;        // "Edit1"
-    std::string ClassName;   // "TEdit"
+    std::string Name; // "Edit1"
+    std::string ClassName; // "TEdit"
     TLayoutBounds Bounds;
     // What the control shows: a button's Caption, a field's Text.
     std::string Text;
-    std::string AccessibleName;   // empty when the layout gives none
+    std::string AccessibleName; // empty when the layout gives none
     std::string AccessibleDescription;
-    int FontHeight = 0;           // Font.Height: negative, a character height in pixels
+    int FontHeight = 0; // Font.Height: negative, a character height in pixels
     int TabOrder = 0;
     bool IsEdit() const { return ClassName == "TEdit"; }
     // What a screen reader names it: its accessible name, else a button's caption.

@@ -155,9 +155,9 @@ inline std::map<std::string, TLayoutBounds> LayoutBounds(std::string_view layout
         bool any = false;
         for (const Vcl::TFormProperty& property : object.Properties) {
             const auto* value = std::get_if<std::int64_t>(&property.Value.Value);
-            int* into = property.Name == "Left"    ? &b.Left
-                        : property.Name == "Top"   ? &b.Top
-                        : property.Name == "Width" ? &b.Width
+            int* into = property.Name == "Left"     ? &b.Left
+                        : property.Name == "Top"    ? &b.Top
+                        : property.Name == "Width"  ? &b.Width
                         : property.Name == "Height" ? &b.Height
                                                     : nullptr;
             if (into && value) {

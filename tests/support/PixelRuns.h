@@ -11,7 +11,7 @@ namespace TestSupport {
 
 struct TRun {
     int Begin;
-    int End;   // exclusive
+    int End; // exclusive
     Vcl::TColor Color;
     friend bool operator==(const TRun&, const TRun&) = default;
     friend std::ostream& operator<<(std::ostream& os, const TRun& run)

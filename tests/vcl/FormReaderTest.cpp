@@ -19,7 +19,7 @@
 namespace {
 
 using namespace Vcl;
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // What the fixture components were told, in order.
 std::vector<std::string> Journal;
@@ -196,13 +196,13 @@ TEST_F(TFormReaderTest, LayoutFillsTheRootItsFieldsAndTheirProperties)
 TEST_F(TFormReaderTest, PropertiesAreSetWhileLoadingAndLoadedRunsAfterwardsInLayoutOrder)
 {
     Read(Layout);
-    EXPECT_EQ(Journal, (std::vector<std::string>{
-                           "Panel1.Caption", "Gauge1.Size", "Gauge1.Label", "Gauge1.Visible", "Gauge1.Color",
-                           "Gauge1.Font.Charset", "Gauge1.Font.Style", "Gauge1.OnPoke", "Gauge1.Scale",
-                           "Panel1 loaded", "Gauge1 loaded"}));
+    EXPECT_EQ(Journal, (std::vector<std::string>{"Panel1.Caption", "Gauge1.Size", "Gauge1.Label", "Gauge1.Visible",
+                                                 "Gauge1.Color", "Gauge1.Font.Charset", "Gauge1.Font.Style",
+                                                 "Gauge1.OnPoke", "Gauge1.Scale", "Panel1 loaded", "Gauge1 loaded"}));
     EXPECT_TRUE(Panel.FieldsFilledWhenLoaded);
-    for (const TComponent* component : {static_cast<const TComponent*>(&Panel), static_cast<const TComponent*>(Panel.Gauge1),
-                                        static_cast<const TComponent*>(Panel.Lamp1)})
+    for (const TComponent* component :
+         {static_cast<const TComponent*>(&Panel), static_cast<const TComponent*>(Panel.Gauge1),
+          static_cast<const TComponent*>(Panel.Lamp1)})
         EXPECT_FALSE(component->IsLoading()) << component->Name();
 }
 
@@ -214,11 +214,11 @@ TEST_F(TFormReaderTest, MalformedTextIsTheParsersError)
 
 struct TBrokenLayout {
     const char* Name;
-    std::string Find;      // text of Layout to replace
+    std::string Find; // text of Layout to replace
     std::string Replace;
     int Line;
     std::string ErrorName;
-    std::string Message;   // part of the error's message
+    std::string Message; // part of the error's message
 };
 
 class TBrokenLayoutTest : public TFormReaderTest, public ::testing::WithParamInterface<TBrokenLayout> {};
@@ -242,52 +242,57 @@ TEST_P(TBrokenLayoutTest, RaisesReadErrorWithLineAndName)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnknownNames, TBrokenLayoutTest, ::testing::Values(
-    TBrokenLayout{"UnknownClass", "Gauge1: TBigGauge", "Gauge1: TDial", 3, "TDial", "unknown class TDial"},
-    TBrokenLayout{"RootClassIsNotCreatedByName", "Lamp1: TLamp", "Lamp1: TPanel", 13, "TPanel",
-                  "unknown class TPanel"},
-    TBrokenLayout{"LayoutOfAnotherRoot", "Panel1: TPanel", "Panel1: TBoard", 1, "TBoard",
-                  "the layout is of class TBoard, not TPanel"},
-    TBrokenLayout{"UnknownProperty", "Size = 42", "Sise = 42", 4, "Sise", "TBigGauge has no property Sise"},
-    TBrokenLayout{"PropertyOfADerivedClassOnItsBase", "Gauge1: TBigGauge", "Gauge1: TGauge", 11, "Scale",
-                  "TGauge has no property Scale"},
-    TBrokenLayout{"UnknownRootProperty", "Caption = 'Dials'", "Title = 'Dials'", 2, "Title",
-                  "TPanel has no property Title"},
-    TBrokenLayout{"ComponentWithNoField", "Lamp1: TLamp", "Lamp2: TLamp", 13, "Lamp2", "TPanel has no field Lamp2"},
-    TBrokenLayout{"FieldOfAnotherClass", "Lamp1: TLamp", "Lamp1: TGauge", 13, "Lamp1",
-                  "field Lamp1 of TPanel holds a TLamp, not a TGauge"},
-    TBrokenLayout{"SecondComponentOfOneName", "Lamp1: TLamp", "Gauge1: TLamp", 13, "Gauge1",
-                  "a second component named Gauge1"},
-    TBrokenLayout{"FieldLeftEmpty", "  object Lamp1: TLamp\n    Lit = True\n  end\n", "", 1, "Lamp1",
-                  "no component fills field Lamp1 of TPanel"},
-    TBrokenLayout{"NestedComponent", "    Lit = True\n", "    object Lamp9: TLamp\n    end\n", 14, "Lamp9",
-                  "Lamp1 cannot hold component Lamp9"},
-    TBrokenLayout{"EventNamingNoMethod", "OnPoke = Gauge1Poke", "OnPoke = Gauge1Prod", 10, "Gauge1Prod",
-                  "TPanel has no method Gauge1Prod for OnPoke"}),
+INSTANTIATE_TEST_SUITE_P(
+    UnknownNames, TBrokenLayoutTest,
+    ::testing::Values(
+        TBrokenLayout{"UnknownClass", "Gauge1: TBigGauge", "Gauge1: TDial", 3, "TDial", "unknown class TDial"},
+        TBrokenLayout{"RootClassIsNotCreatedByName", "Lamp1: TLamp", "Lamp1: TPanel", 13, "TPanel",
+                      "unknown class TPanel"},
+        TBrokenLayout{"LayoutOfAnotherRoot", "Panel1: TPanel", "Panel1: TBoard", 1, "TBoard",
+                      "the layout is of class TBoard, not TPanel"},
+        TBrokenLayout{"UnknownProperty", "Size = 42", "Sise = 42", 4, "Sise", "TBigGauge has no property Sise"},
+        TBrokenLayout{"PropertyOfADerivedClassOnItsBase", "Gauge1: TBigGauge", "Gauge1: TGauge", 11, "Scale",
+                      "TGauge has no property Scale"},
+        TBrokenLayout{"UnknownRootProperty", "Caption = 'Dials'", "Title = 'Dials'", 2, "Title",
+                      "TPanel has no property Title"},
+        TBrokenLayout{"ComponentWithNoField", "Lamp1: TLamp", "Lamp2: TLamp", 13, "Lamp2", "TPanel has no field Lamp2"},
+        TBrokenLayout{"FieldOfAnotherClass", "Lamp1: TLamp", "Lamp1: TGauge", 13, "Lamp1",
+                      "field Lamp1 of TPanel holds a TLamp, not a TGauge"},
+        TBrokenLayout{"SecondComponentOfOneName", "Lamp1: TLamp", "Gauge1: TLamp", 13, "Gauge1",
+                      "a second component named Gauge1"},
+        TBrokenLayout{"FieldLeftEmpty", "  object Lamp1: TLamp\n    Lit = True\n  end\n", "", 1, "Lamp1",
+                      "no component fills field Lamp1 of TPanel"},
+        TBrokenLayout{"NestedComponent", "    Lit = True\n", "    object Lamp9: TLamp\n    end\n", 14, "Lamp9",
+                      "Lamp1 cannot hold component Lamp9"},
+        TBrokenLayout{"EventNamingNoMethod", "OnPoke = Gauge1Poke", "OnPoke = Gauge1Prod", 10, "Gauge1Prod",
+                      "TPanel has no method Gauge1Prod for OnPoke"}),
     TestSupport::CaseName);
 
-INSTANTIATE_TEST_SUITE_P(WrongKinds, TBrokenLayoutTest, ::testing::Values(
-    TBrokenLayout{"StringForInteger", "Size = 42", "Size = '42'", 4, "Size",
-                  "invalid value for property Size: expected an integer"},
-    TBrokenLayout{"IntegerAboveItsRange", "Size = 42", "Size = 101", 4, "Size", "101 is outside 0..100"},
-    TBrokenLayout{"IntegerBelowItsRange", "Size = 42", "Size = -1", 4, "Size", "-1 is outside 0..100"},
-    TBrokenLayout{"ValueOnTheNextLine", "Size = 42", "Size =\n      '42'", 5, "Size", "expected an integer"},
-    TBrokenLayout{"NameForString", "Label = 'Fuel'", "Label = Fuel", 5, "Label", "expected a quoted string"},
-    TBrokenLayout{"IntegerForBoolean", "Visible = False", "Visible = 0", 6, "Visible", "expected a name"},
-    TBrokenLayout{"UnknownBoolean", "Visible = False", "Visible = Maybe", 6, "Visible",
-                  "'Maybe' is not one of its values"},
-    TBrokenLayout{"UnknownColour", "Color = clBtnFace", "Color = clBtnFaces", 7, "Color",
-                  "'clBtnFaces' is not one of its values"},
-    TBrokenLayout{"ColourAbove24Bits", "Color = clBtnFace", "Color = 16777216", 7, "Color",
-                  "16777216 is outside 0..16777215"},
-    TBrokenLayout{"StringForColour", "Color = clBtnFace", "Color = 'red'", 7, "Color", "expected a name"},
-    TBrokenLayout{"UnknownCharset", "EASTEUROPE_CHARSET", "NO_CHARSET", 8, "Font.Charset",
-                  "'NO_CHARSET' is not one of its values"},
-    TBrokenLayout{"UnknownSetMember", "[fsBold, fsItalic]", "[fsBold, fsWobbly]", 9, "Font.Style",
-                  "'fsWobbly' is not one of its members"},
-    TBrokenLayout{"NameForSet", "[fsBold, fsItalic]", "fsBold", 9, "Font.Style", "expected a set such as []"},
-    TBrokenLayout{"StringForEvent", "OnPoke = Gauge1Poke", "OnPoke = 'Gauge1Poke'", 10, "OnPoke", "expected a name"},
-    TBrokenLayout{"IntegerForEvent", "OnPoke = Gauge1Poke", "OnPoke = 1", 10, "OnPoke", "expected a name"}),
+INSTANTIATE_TEST_SUITE_P(
+    WrongKinds, TBrokenLayoutTest,
+    ::testing::Values(
+        TBrokenLayout{"StringForInteger", "Size = 42", "Size = '42'", 4, "Size",
+                      "invalid value for property Size: expected an integer"},
+        TBrokenLayout{"IntegerAboveItsRange", "Size = 42", "Size = 101", 4, "Size", "101 is outside 0..100"},
+        TBrokenLayout{"IntegerBelowItsRange", "Size = 42", "Size = -1", 4, "Size", "-1 is outside 0..100"},
+        TBrokenLayout{"ValueOnTheNextLine", "Size = 42", "Size =\n      '42'", 5, "Size", "expected an integer"},
+        TBrokenLayout{"NameForString", "Label = 'Fuel'", "Label = Fuel", 5, "Label", "expected a quoted string"},
+        TBrokenLayout{"IntegerForBoolean", "Visible = False", "Visible = 0", 6, "Visible", "expected a name"},
+        TBrokenLayout{"UnknownBoolean", "Visible = False", "Visible = Maybe", 6, "Visible",
+                      "'Maybe' is not one of its values"},
+        TBrokenLayout{"UnknownColour", "Color = clBtnFace", "Color = clBtnFaces", 7, "Color",
+                      "'clBtnFaces' is not one of its values"},
+        TBrokenLayout{"ColourAbove24Bits", "Color = clBtnFace", "Color = 16777216", 7, "Color",
+                      "16777216 is outside 0..16777215"},
+        TBrokenLayout{"StringForColour", "Color = clBtnFace", "Color = 'red'", 7, "Color", "expected a name"},
+        TBrokenLayout{"UnknownCharset", "EASTEUROPE_CHARSET", "NO_CHARSET", 8, "Font.Charset",
+                      "'NO_CHARSET' is not one of its values"},
+        TBrokenLayout{"UnknownSetMember", "[fsBold, fsItalic]", "[fsBold, fsWobbly]", 9, "Font.Style",
+                      "'fsWobbly' is not one of its members"},
+        TBrokenLayout{"NameForSet", "[fsBold, fsItalic]", "fsBold", 9, "Font.Style", "expected a set such as []"},
+        TBrokenLayout{"StringForEvent", "OnPoke = Gauge1Poke", "OnPoke = 'Gauge1Poke'", 10, "OnPoke",
+                      "expected a name"},
+        TBrokenLayout{"IntegerForEvent", "OnPoke = Gauge1Poke", "OnPoke = 1", 10, "OnPoke", "expected a name"}),
     TestSupport::CaseName);
 
 // Objects nested in objects: a rack holds lamps, as a menu holds its items,

@@ -54,22 +54,13 @@ TEST(Colour, RedIsTheLowByte)
 
 TEST(Rectangle, OutlinesJustInsideAndFillsTheRest)
 {
-    EXPECT_EQ(Draw(1, 1, 6, 5), (Rows{"........",
-                                      ".ppppp..",
-                                      ".pbbbp..",
-                                      ".pbbbp..",
-                                      ".ppppp..",
-                                      "........"}));
+    EXPECT_EQ(Draw(1, 1, 6, 5), (Rows{"........", ".ppppp..", ".pbbbp..", ".pbbbp..", ".ppppp..", "........"}));
 }
 
 TEST(Rectangle, SamePenAndBrushIsOneSolidBlockOfExactlyThoseColumnsAndRows)
 {
-    EXPECT_EQ(Draw(2, 1, 5, 3, Red, Red), (Rows{"........",
-                                                "..ppp...",
-                                                "..ppp...",
-                                                "........",
-                                                "........",
-                                                "........"}));
+    EXPECT_EQ(Draw(2, 1, 5, 3, Red, Red),
+              (Rows{"........", "..ppp...", "..ppp...", "........", "........", "........"}));
 }
 
 TEST(Rectangle, ThinRectanglesAreAllOutline)
@@ -89,12 +80,7 @@ TEST(Rectangle, EmptyAndSwappedCorners)
 TEST(Rectangle, ClipsToTheDevice)
 {
     // Only the inside and the bottom and right edges are visible.
-    EXPECT_EQ(Draw(-3, -3, 4, 3), (Rows{"bbbp....",
-                                        "bbbp....",
-                                        "pppp....",
-                                        "........",
-                                        "........",
-                                        "........"}));
+    EXPECT_EQ(Draw(-3, -3, 4, 3), (Rows{"bbbp....", "bbbp....", "pppp....", "........", "........", "........"}));
     EXPECT_EQ(Draw(6, 4, 100, 100), (Rows{"........", "........", "........", "........", "......pp", "......pb"}));
     EXPECT_EQ(Draw(8, 0, 20, 6), Rows(6, "........"));
     EXPECT_EQ(Draw(-20, 0, 0, 6), Rows(6, "........"));
@@ -174,13 +160,13 @@ const THeldBatch HeldBatches[] = {
     {"AGapBetweenBars", {{{0, 10, 4, 40}, 1}, {{6, 10, 9, 40}, 2}}},
     {"AGapClosedLater", {{{0, 10, 4, 40}, 1}, {{6, 10, 9, 40}, 2}, {{4, 10, 6, 40}, 3}}},
     {"BarsOfOtherRows", {{{0, 10, 4, 40}, 1}, {{4, 11, 8, 40}, 2}, {{8, 10, 12, 39}, 3}}},
-    {"AnOutline", {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1},
-                   {{6, 6, 29, 44}, 2}}},
+    {"AnOutline",
+     {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1}, {{6, 6, 29, 44}, 2}}},
     {"ARunThenBarsApart", {{{0, 10, 4, 40}, 1}, {{4, 10, 8, 40}, 2}, {{20, 10, 24, 40}, 3}, {{2, 0, 30, 5}, 4}}},
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
 };
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
 

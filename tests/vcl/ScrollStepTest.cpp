@@ -72,7 +72,7 @@ struct TStepCase {
     std::optional<TScrollStep> Step;
 };
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 } // namespace
 

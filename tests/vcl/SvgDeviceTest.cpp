@@ -26,8 +26,8 @@ std::string Svg(int width, int height, const std::string& shapes, const char* ba
 
 std::string Rect(int x, int y, int width, int height, const char* fill)
 {
-    return "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + fill + "\"/>\n";
+    return "  <rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) + "\" fill=\"" + fill + "\"/>\n";
 }
 
 void Draw(TCanvas& canvas, TColor pen, TColor brush, int x1, int y1, int x2, int y2)
@@ -47,22 +47,22 @@ TEST(SvgDevice, ShapesAreInPictureCoordinatesAndClippedToTheArea)
 {
     TSvgDevice device({10, 200, 58, 400});
     TCanvas canvas(device);
-    Draw(canvas, Red, Red, 20, 200, 24, 400);   // inside
-    Draw(canvas, Red, Red, 50, 100, 70, 250);   // over the right and top edges
-    Draw(canvas, Red, Red, 0, 200, 10, 400);    // wholly left of the area
+    Draw(canvas, Red, Red, 20, 200, 24, 400); // inside
+    Draw(canvas, Red, Red, 50, 100, 70, 250); // over the right and top edges
+    Draw(canvas, Red, Red, 0, 200, 10, 400); // wholly left of the area
     Draw(canvas, Red, Red, std::numeric_limits<int>::min(), 390, std::numeric_limits<int>::max(), 500);
-    EXPECT_EQ(device.Text(), Svg(48, 200,
-                                 Rect(10, 0, 4, 200, "#ff0000") + Rect(40, 0, 8, 50, "#ff0000") +
-                                     Rect(0, 190, 48, 10, "#ff0000")));
+    EXPECT_EQ(
+        device.Text(),
+        Svg(48, 200, Rect(10, 0, 4, 200, "#ff0000") + Rect(40, 0, 8, 50, "#ff0000") + Rect(0, 190, 48, 10, "#ff0000")));
 }
 
 TEST(SvgDevice, BackgroundOverNothingIsLeftOutButOverAShapeItStays)
 {
     TSvgDevice device({0, 0, 30, 10});
     TCanvas canvas(device);
-    Draw(canvas, clWhite, clWhite, 0, 0, 10, 10);   // adds nothing
+    Draw(canvas, clWhite, clWhite, 0, 0, 10, 10); // adds nothing
     Draw(canvas, clBlack, clBlack, 10, 0, 20, 10);
-    Draw(canvas, clWhite, clWhite, 15, 0, 25, 10);  // covers half the black one
+    Draw(canvas, clWhite, clWhite, 15, 0, 25, 10); // covers half the black one
     EXPECT_EQ(device.Text(), Svg(30, 10, Rect(10, 0, 10, 10, "#000000") + Rect(15, 0, 10, 10, "#ffffff")));
 }
 
@@ -72,12 +72,11 @@ TEST(SvgDevice, PenAndBrushApartOutlineAndFill)
 {
     TSvgDevice device({0, 0, 8, 6}, clBlack);
     TCanvas canvas(device);
-    Draw(canvas, Red, Blue, 6, 5, 1, 1);   // corners swapped
-    Draw(canvas, Red, Blue, 0, 0, 2, 6);   // too thin to have an inside
-    EXPECT_EQ(device.Text(), Svg(8, 6,
-                                 Rect(1, 1, 5, 4, "#ff0000") + Rect(2, 2, 3, 2, "#0000ff") +
-                                     Rect(0, 0, 2, 6, "#ff0000"),
-                                 "#000000"));
+    Draw(canvas, Red, Blue, 6, 5, 1, 1); // corners swapped
+    Draw(canvas, Red, Blue, 0, 0, 2, 6); // too thin to have an inside
+    EXPECT_EQ(
+        device.Text(),
+        Svg(8, 6, Rect(1, 1, 5, 4, "#ff0000") + Rect(2, 2, 3, 2, "#0000ff") + Rect(0, 0, 2, 6, "#ff0000"), "#000000"));
 }
 
 TEST(SvgDevice, SystemColoursByTheirCssNamesOthersAreAnError)

@@ -101,15 +101,16 @@ TEST_F(TForm1Test, AWindowThatRunsOffTheScreenIsMovedInside)
     const TCase cases[] = {
         {"inside stays", {work.left + 10, work.top + 20, 1045, 644}, {work.left + 10, work.top + 20, 1045, 644}},
         {"off the right", {work.right - 500, work.top + 20, 1045, 644}, {work.right - 1045, work.top + 20, 1045, 644}},
-        {"off the bottom", {work.left + 30, work.bottom - 100, 1045, 644}, {work.left + 30, work.bottom - 644, 1045, 644}},
+        {"off the bottom",
+         {work.left + 30, work.bottom - 100, 1045, 644},
+         {work.left + 30, work.bottom - 644, 1045, 644}},
         {"off the top left", {work.left - 300, work.top - 50, 1045, 644}, {work.left, work.top, 1045, 644}},
     };
     for (const TCase& c : cases) {
         Form->SetBounds(c.Asked.Left, c.Asked.Top, c.Asked.Width, c.Asked.Height);
         RECT outer{};
         GetWindowRect(FormWindow(), &outer);
-        EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
-                  c.Placed)
+        EXPECT_EQ((TLayoutBounds{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}), c.Placed)
             << c.Name;
     }
 }
@@ -153,8 +154,7 @@ LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam)
     if (code == HCBT_CREATEWND) {
         const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
         Watched->push_back({reinterpret_cast<HWND>(wParam), create.hwndParent,
-                            TLayoutBounds{create.x, create.y, create.cx, create.cy},
-                            (create.style & WS_VISIBLE) != 0});
+                            TLayoutBounds{create.x, create.y, create.cx, create.cy}, (create.style & WS_VISIBLE) != 0});
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -204,8 +204,8 @@ TEST_F(TForm1Test, ControlsAreMadeInPlaceInTabOrder)
     for (std::size_t i = 0; i < children.size(); ++i) {
         const std::string& name = tabOrder[i]->Name();
         EXPECT_EQ(children[i], Window(*tabOrder[i])) << "made in tab order: " << name << " number " << i;
-        const TMade& window = *std::find_if(made.begin(), made.end(),
-                                            [&](const TMade& m) { return m.Window == Window(*tabOrder[i]); });
+        const TMade& window =
+            *std::find_if(made.begin(), made.end(), [&](const TMade& m) { return m.Window == Window(*tabOrder[i]); });
         EXPECT_EQ(window.Bounds, bounds.at(name)) << name;
         EXPECT_TRUE(window.Visible) << name;
         EXPECT_EQ(window.Fonts, 1) << name;
@@ -355,7 +355,8 @@ std::string AccessibleNameOf(HWND window)
         return "(no oleacc)";
     IAccessible* object = nullptr;
     if (FAILED(objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                reinterpret_cast<void**>(&object))) || !object)
+                                reinterpret_cast<void**>(&object))) ||
+        !object)
         return "(no object)";
     VARIANT self;
     VariantInit(&self);

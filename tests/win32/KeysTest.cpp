@@ -10,8 +10,8 @@ TEST_F(TForm1Test, TabFollowsTheLayoutsOrderAndShiftTabGoesBack)
 {
     ShowActive();
     // TabOrder 0 to 4: Edit1, Button1, Button2, Edit2, Button3.
-    const HWND order[] = {Window(*Form->Edit1), Window(*Form->Button1), Window(*Form->Button2),
-                          Window(*Form->Edit2), Window(*Form->Button3)};
+    const HWND order[] = {Window(*Form->Edit1), Window(*Form->Button1), Window(*Form->Button2), Window(*Form->Edit2),
+                          Window(*Form->Button3)};
     EXPECT_EQ(GetFocus(), order[0]) << "the first in tab order has the focus once the window is active";
     for (int step = 1; step <= 5; ++step) {
         PressKey(VK_TAB);

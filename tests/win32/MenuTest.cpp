@@ -14,7 +14,7 @@ namespace {
 
 using TestSupport::PrintTo;
 
-constexpr UINT GetMenuOfWindow = 0x01E1;   // MN_GETHMENU
+constexpr UINT GetMenuOfWindow = 0x01E1; // MN_GETHMENU
 
 // The items of a menu window as "caption" or "caption (greyed)".
 std::vector<std::string> MenuItems(HWND menuWindow)
@@ -37,7 +37,7 @@ enum class TAsk { RightClick, ShiftF10, MenuKey };
 struct TMenuCase {
     const char* Name;
     TAsk Ask;
-    bool InField;   // the focus in the pattern field, else on Generisi
+    bool InField; // the focus in the pattern field, else on Generisi
     bool WindowsMenu;
 };
 
@@ -72,12 +72,8 @@ TEST_P(MenuTest, ShowsTheMenuTheUserAskedFor)
         RightClickAt(FormWindow(), c.InField ? POINT{r.left + 40, r.top + 10} : POINT{600, 500});
         break;
     }
-    case TAsk::ShiftF10:
-        PressKey(VK_F10, true);
-        break;
-    case TAsk::MenuKey:
-        PressKey(VK_APPS);
-        break;
+    case TAsk::ShiftF10: PressKey(VK_F10, true); break;
+    case TAsk::MenuKey: PressKey(VK_APPS); break;
     }
     ASSERT_TRUE(WaitFor([&] { return answer.Answered(); })) << "no menu came up";
     Pump(100);
@@ -85,8 +81,7 @@ TEST_P(MenuTest, ShowsTheMenuTheUserAskedFor)
         EXPECT_EQ(items, (std::vector<std::string>{Form->CopyPicture1->Caption() + " (greyed)",
                                                    Form->SavePictureAs1->Caption() + " (greyed)"}));
     else
-        EXPECT_TRUE(!items.empty() && items.front() != Form->CopyPicture1->Caption() &&
-                    items.size() != 2)
+        EXPECT_TRUE(!items.empty() && items.front() != Form->CopyPicture1->Caption() && items.size() != 2)
             << "the field's own editing menu, not the window's: " << ::testing::PrintToString(items);
 }
 

@@ -115,7 +115,7 @@ TEST_F(TForm1Test, SavePictureAsWritesTheNameTypedIntoTheSystemsDialog)
         if (IsWindow(dialog))
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
-    Form->SavePictureAs1->Click();   // returns once the dialog is gone
+    Form->SavePictureAs1->Click(); // returns once the dialog is gone
 
     ASSERT_TRUE(answer.Finish()) << "no save dialog came up";
     EXPECT_EQ(title, Form->SaveDialog1->Title());

@@ -124,7 +124,8 @@ TRunResult RunToEnd(const char* program)
             Sleep(100);
             result.Title = WindowText(box);
             result.Text = WindowText(GetDlgItem(box, 0xFFFF));
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
             break;
         }
     result.Ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;

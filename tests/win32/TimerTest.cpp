@@ -78,9 +78,9 @@ TEST_F(TForm1Test, TicksGoOnUnderTheSystemsMessageBox)
         text = WindowText(GetDlgItem(box, 0xFFFF));
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
     });
-    Click(*Form->Button3);   // returns once the box is dismissed
+    Click(*Form->Button3); // returns once the box is dismissed
     const int under = before - Barcode::StartX;
-    Click(*Form->Button2);   // stops, back at the start
+    Click(*Form->Button2); // stops, back at the start
 
     ASSERT_TRUE(answer.Finish()) << "no message box came up";
     EXPECT_EQ(title, "win32_tests");
@@ -121,9 +121,10 @@ TEST_P(SystemLoopTest, TicksKeepTheirIntervalUnderIt)
     Form->Timer1->SetOnTimer([&](Vcl::TObject*) { ticks.push_back(TClock::now()); });
 
     if (c.Loop == TSystemLoop::SaveDialog) {
-        Click(*Form->Button1);   // something to save
+        Click(*Form->Button1); // something to save
         // Shown once before, so that the dialog's libraries are loaded.
-        TModalAnswer once(L"#32770", [](HWND loop) { PostMessageW(loop, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+        TModalAnswer once(L"#32770",
+                          [](HWND loop) { PostMessageW(loop, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
         Form->SavePictureAs1->Click();
         ASSERT_TRUE(once.Finish());
     }
@@ -134,7 +135,8 @@ TEST_P(SystemLoopTest, TicksKeepTheirIntervalUnderIt)
         up = (TClock::now() - std::chrono::milliseconds(100)).time_since_epoch().count();
         Sleep(400);
         if (dialog)
-            PostMessageW(loop, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(loop, IDCANCEL)));
+            PostMessageW(loop, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(loop, IDCANCEL)));
         else
             PostMessageW(loop, WM_KEYDOWN, VK_ESCAPE, 0);
     });
@@ -142,11 +144,9 @@ TEST_P(SystemLoopTest, TicksKeepTheirIntervalUnderIt)
     switch (c.Loop) {
     case TSystemLoop::MessageBox:
         Form->Button3->SetOnClick([](Vcl::TObject*) { throw Vcl::Exception("cannot encode"); });
-        Click(*Form->Button3);   // returns once the box is dismissed
+        Click(*Form->Button3); // returns once the box is dismissed
         break;
-    case TSystemLoop::WindowsMenu:
-        RightClickAt(FormWindow(), POINT{600, 500});
-        break;
+    case TSystemLoop::WindowsMenu: RightClickAt(FormWindow(), POINT{600, 500}); break;
     case TSystemLoop::FieldsMenu: {
         RECT r{};
         GetWindowRect(Window(*Form->Edit1), &r);
@@ -155,7 +155,7 @@ TEST_P(SystemLoopTest, TicksKeepTheirIntervalUnderIt)
         break;
     }
     case TSystemLoop::SaveDialog:
-        Form->SavePictureAs1->Click();   // returns once the dialog is gone
+        Form->SavePictureAs1->Click(); // returns once the dialog is gone
         break;
     }
     ASSERT_TRUE(WaitFor([&] { return answer.Answered(); })) << "the system's loop never came up";

@@ -3,7 +3,4 @@
 
 #include <stdexcept>
 
-int main()
-{
-    throw std::runtime_error("the layout is gone");
-}
+int main() { throw std::runtime_error("the layout is gone"); }

@@ -142,7 +142,8 @@ TModalAnswer::~TModalAnswer()
 std::string WindowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+    text.resize(
+        static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
     return Vcl::Utf8Text(text);
 }
 
@@ -185,7 +186,8 @@ struct TReleased {
 
 std::vector<TRun> TDecodedImage::Row(int y) const
 {
-    return TestSupport::FoldRuns(0, Width, [&](int x) { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; });
+    return TestSupport::FoldRuns(0, Width,
+                                 [&](int x) { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; });
 }
 
 TDecodedImage DecodePng(const std::string& png)

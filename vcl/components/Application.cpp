@@ -9,7 +9,8 @@ namespace Vcl {
 
 TApplication::TApplication() : TComponent(nullptr)
 {
-    SetExceptionHandler([this](TObject* sender, TDismissed dismissed) { HandleException(sender, std::move(dismissed)); });
+    SetExceptionHandler(
+        [this](TObject* sender, TDismissed dismissed) { HandleException(sender, std::move(dismissed)); });
 }
 
 TApplication::~TApplication() { Shutdown(); }

@@ -12,12 +12,8 @@ namespace Vcl {
 std::span<const TClassInfo* const> RegisteredClasses()
 {
     static const std::array Classes{
-        &TEdit::StaticClassInfo(),
-        &TButton::StaticClassInfo(),
-        &TTimer::StaticClassInfo(),
-        &TPopupMenu::StaticClassInfo(),
-        &TMenuItem::StaticClassInfo(),
-        &TSaveDialog::StaticClassInfo(),
+        &TEdit::StaticClassInfo(),      &TButton::StaticClassInfo(),   &TTimer::StaticClassInfo(),
+        &TPopupMenu::StaticClassInfo(), &TMenuItem::StaticClassInfo(), &TSaveDialog::StaticClassInfo(),
     };
     return Classes;
 }

@@ -137,10 +137,7 @@ bool TControl::PopupRequested(TPoint screen)
     return Parent_ && Parent_->PopupRequested(screen);
 }
 
-void TControl::SetParentComponent(TComponent* parent)
-{
-    SetParent(dynamic_cast<TWinControl*>(parent));
-}
+void TControl::SetParentComponent(TComponent* parent) { SetParent(dynamic_cast<TWinControl*>(parent)); }
 
 void TWinControl::SetTabOrder(int tabOrder)
 {

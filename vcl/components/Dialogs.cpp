@@ -65,7 +65,8 @@ TSaveDialogRequest TSaveDialog::Request() const
     request.Title = Title_;
     request.Filters = ParseFilter(Filter_);
     if (!request.Filters.empty())
-        request.FilterIndex = static_cast<std::size_t>(std::clamp(FilterIndex_, 1, static_cast<int>(request.Filters.size())) - 1);
+        request.FilterIndex =
+            static_cast<std::size_t>(std::clamp(FilterIndex_, 1, static_cast<int>(request.Filters.size())) - 1);
     request.DefaultExt = DefaultExt_;
     request.FileName = FileName_;
     request.InitialDir = InitialDir_;
@@ -90,8 +91,8 @@ void TSaveDialog::Execute(std::function<void(bool chosen)> done)
     const TSaveDialogRequest request = Request();
     const std::weak_ptr<TSaveDialog*> self = Self_;
     auto answered = std::make_shared<bool>(false);
-    Platform().ExecuteSaveDialog(request, [self, answered, done = std::move(done), filters = request.Filters.size()](
-                                              std::optional<TSaveDialogResult> chosen) {
+    Platform().ExecuteSaveDialog(request, [self, answered, done = std::move(done),
+                                           filters = request.Filters.size()](std::optional<TSaveDialogResult> chosen) {
         const std::shared_ptr<TSaveDialog*> dialog = self.lock();
         if (!dialog || std::exchange(*answered, true))
             return;

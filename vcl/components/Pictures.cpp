@@ -56,8 +56,8 @@ public:
 private:
     [[noreturn]] static void TooLarge(std::int64_t width, std::int64_t height)
     {
-        throw Exception("not enough memory for a picture of " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels");
+        throw Exception("not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels");
     }
     static std::uint32_t PixelOf(TColor color) { return RgbPixel(Platform().ColorToRGB(color)); }
 
@@ -112,10 +112,10 @@ void TPicture::SaveToFile(const std::string& fileName) const
     const std::string suffix = SuffixOf(fileName);
     const std::string* data = suffix == "png" ? &Png_ : suffix == "svg" ? &Svg_ : nullptr;
     if (!data)
-        throw EInvalidGraphic("Cannot save \"" + fileName + "\": " +
-                              (suffix.empty() ? std::string("the name has no suffix")
-                                              : "unknown picture format \"." + suffix + "\"") +
-                              "; use .png or .svg");
+        throw EInvalidGraphic(
+            "Cannot save \"" + fileName + "\": " +
+            (suffix.empty() ? std::string("the name has no suffix") : "unknown picture format \"." + suffix + "\"") +
+            "; use .png or .svg");
     TSystemServices& services = Platform().Services();
     services.CheckReplaceable(fileName);
     services.WriteFileReplacing(fileName, *data);

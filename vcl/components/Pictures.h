@@ -27,7 +27,7 @@ public:
     // device pixels per canvas pixel of the bitmap (1 or more).
     TPicture(const TRect& area, int scale, const TDraw& draw);
 
-    int Width() const { return Width_; }    // canvas pixels
+    int Width() const { return Width_; } // canvas pixels
     int Height() const { return Height_; }
     const std::string& Png() const { return Png_; }
     const std::string& Svg() const { return Svg_; }

@@ -148,7 +148,7 @@ public:
 
 // One item as a menu shows it.
 struct TMenuEntry {
-    std::string Caption;   // '&' before the access key, "&&" a plain '&'
+    std::string Caption; // '&' before the access key, "&&" a plain '&'
     bool Enabled = true;
 };
 
@@ -179,7 +179,7 @@ struct TFileFilter {
 struct TSaveDialogRequest {
     std::string Title;
     std::vector<TFileFilter> Filters;
-    std::size_t FilterIndex = 0;   // 0-based, within Filters when there are any
+    std::size_t FilterIndex = 0; // 0-based, within Filters when there are any
     // Added to a name typed without a suffix when the chosen filter names no
     // single suffix of its own; without the dot.
     std::string DefaultExt;

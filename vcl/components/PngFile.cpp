@@ -127,8 +127,8 @@ constexpr std::array<std::uint16_t, 29> LengthBase{3,  4,  5,  6,  7,  8,  9,  1
                                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> LengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                    2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> DistanceBase{1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
-                                                     33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
+constexpr std::array<std::uint16_t, 30> DistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                     33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<std::uint8_t, 30> DistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
@@ -167,8 +167,8 @@ std::size_t MatchLength(std::string_view data, std::size_t at, std::size_t dista
 std::string Deflate(std::string_view data, std::size_t pixelBytes, std::size_t rowBytes)
 {
     TBitWriter bits;
-    bits.Bits(1, 1);   // the last block
-    bits.Bits(1, 2);   // fixed codes
+    bits.Bits(1, 1); // the last block
+    bits.Bits(1, 2); // fixed codes
     for (std::size_t at = 0; at < data.size();) {
         const std::size_t pixel = MatchLength(data, at, pixelBytes);
         const std::size_t row = MatchLength(data, at, rowBytes);
@@ -207,7 +207,7 @@ std::string Header(const TPixelImage& image)
     std::string header;
     PutBigEndian(header, static_cast<std::uint32_t>(image.Width));
     PutBigEndian(header, static_cast<std::uint32_t>(image.Height));
-    header += std::string_view("\x08\x02\x00\x00\x00", 5);   // 8-bit RGB, no interlace
+    header += std::string_view("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
     return header;
 }
 
@@ -218,7 +218,7 @@ std::string Resolution(const TPixelImage& image)
     std::string resolution;
     PutBigEndian(resolution, dotsPerMetre);
     PutBigEndian(resolution, dotsPerMetre);
-    resolution += '\x01';   // per metre
+    resolution += '\x01'; // per metre
     return resolution;
 }
 
@@ -233,7 +233,7 @@ std::string PngFileBytes(const TPixelImage& image)
         throw Exception("the picture could not be encoded as PNG: its pixels do not fill it");
 
     const std::string rows = Scanlines(image);
-    std::string stream("\x78\x01", 2);   // deflate, a 32 KiB window
+    std::string stream("\x78\x01", 2); // deflate, a 32 KiB window
     stream += Deflate(rows, 3, 1 + 3 * static_cast<std::size_t>(image.Width));
     PutBigEndian(stream, Adler(rows));
 

@@ -22,8 +22,7 @@ TSpan Kept(int start, int end, int areaStart, int areaEnd)
         placed = areaStart;
     else
         placed = std::clamp<std::int64_t>(placed, areaStart, std::int64_t(areaEnd) - size);
-    const std::int64_t placedEnd =
-        std::min<std::int64_t>(placed + size, std::numeric_limits<int>::max());
+    const std::int64_t placedEnd = std::min<std::int64_t>(placed + size, std::numeric_limits<int>::max());
     return {static_cast<int>(placed), static_cast<int>(placedEnd)};
 }
 

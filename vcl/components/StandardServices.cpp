@@ -74,8 +74,8 @@ void TStandardServices::WriteFileReplacing(const std::string& fileName, std::str
     std::string temporary;
     TFile file(CreateBeside(fileName, temporary));
     errno = 0;
-    const bool written = std::fwrite(data.data(), 1, data.size(), file.Get()) == data.size() &&
-                         std::fflush(file.Get()) == 0;
+    const bool written =
+        std::fwrite(data.data(), 1, data.size(), file.Get()) == data.size() && std::fflush(file.Get()) == 0;
     int error = errno;
     if (written) {
         errno = 0;
@@ -99,17 +99,12 @@ void TStandardServices::CheckReplaceable(const std::string& fileName)
     const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
     std::error_code error;
     switch (std::filesystem::status(path, error).type()) {
-    case std::filesystem::file_type::fifo:
-        throw EFCreateError(fileName, "it is a named pipe, not a file");
+    case std::filesystem::file_type::fifo: throw EFCreateError(fileName, "it is a named pipe, not a file");
     case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        throw EFCreateError(fileName, "it is a device, not a file");
-    case std::filesystem::file_type::socket:
-        throw EFCreateError(fileName, "it is a socket, not a file");
-    case std::filesystem::file_type::unknown:
-        throw EFCreateError(fileName, "it is not a regular file");
-    default:
-        return;
+    case std::filesystem::file_type::block: throw EFCreateError(fileName, "it is a device, not a file");
+    case std::filesystem::file_type::socket: throw EFCreateError(fileName, "it is a socket, not a file");
+    case std::filesystem::file_type::unknown: throw EFCreateError(fileName, "it is not a regular file");
+    default: return;
     }
 }
 

@@ -24,7 +24,7 @@ namespace Vcl {
 
 } // namespace Vcl
 
-#define VCL_ASSERT(condition, promise) \
+#define VCL_ASSERT(condition, promise)                                                                                 \
     ((condition) ? static_cast<void>(0) : ::Vcl::BrokenPromise(#condition, promise, __FILE__, __LINE__))
 
 #endif

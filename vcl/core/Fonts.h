@@ -21,7 +21,7 @@ constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 constexpr TFontCharset OEM_CHARSET = 255;
 
-using TFontStyles = std::uint8_t;   // bits of the styles below
+using TFontStyles = std::uint8_t; // bits of the styles below
 constexpr TFontStyles fsBold = 1;
 constexpr TFontStyles fsItalic = 2;
 constexpr TFontStyles fsUnderline = 4;
@@ -48,8 +48,8 @@ public:
     void Assign(const TFont& other);
     friend bool operator==(const TFont& a, const TFont& b)
     {
-        return a.Name_ == b.Name_ && a.Height_ == b.Height_ && a.Charset_ == b.Charset_ &&
-               a.Color_ == b.Color_ && a.Style_ == b.Style_;
+        return a.Name_ == b.Name_ && a.Height_ == b.Height_ && a.Charset_ == b.Charset_ && a.Color_ == b.Color_ &&
+               a.Style_ == b.Style_;
     }
 
     std::function<void()> OnChange;

@@ -30,16 +30,13 @@ bool SameTextAscii(std::string_view a, std::string_view b)
 TKeyword KeywordOf(std::string_view name)
 {
     switch (name.size()) {
-    case 3:
-        return SameTextAscii(name, "end") ? TKeyword::End : TKeyword::None;
+    case 3: return SameTextAscii(name, "end") ? TKeyword::End : TKeyword::None;
     case 6:
         if (SameTextAscii(name, "object"))
             return TKeyword::Object;
         return SameTextAscii(name, "inline") ? TKeyword::Inline : TKeyword::None;
-    case 9:
-        return SameTextAscii(name, "inherited") ? TKeyword::Inherited : TKeyword::None;
-    default:
-        return TKeyword::None;
+    case 9: return SameTextAscii(name, "inherited") ? TKeyword::Inherited : TKeyword::None;
+    default: return TKeyword::None;
     }
 }
 
@@ -90,12 +87,9 @@ std::string Quoted(std::string_view text)
 std::string Describe(const TFormToken& token)
 {
     switch (token.Kind) {
-    case TTokenKind::EndOfText:
-        return "the end of the text";
-    case TTokenKind::String:
-        return "string " + Shown(token.Text);
-    case TTokenKind::UnterminatedString:
-        return "unterminated string";
+    case TTokenKind::EndOfText: return "the end of the text";
+    case TTokenKind::String: return "string " + Shown(token.Text);
+    case TTokenKind::UnterminatedString: return "unterminated string";
     case TTokenKind::Other: {
         const unsigned char c = Byte(token.Text[0]);
         if (c < 0x20 || c == 0x7F)
@@ -104,8 +98,7 @@ std::string Describe(const TFormToken& token)
             return "byte #" + std::to_string(c) + " (not UTF-8)";
         return Quoted(token.Text);
     }
-    default:
-        return Quoted(token.Text);
+    default: return Quoted(token.Text);
     }
 }
 

@@ -14,9 +14,9 @@ namespace Vcl {
 
 // What each byte can be, looked up once per byte while the text is scanned.
 enum TCharClass : std::uint8_t {
-    ccLetter = 1,      // A-Z a-z _
+    ccLetter = 1, // A-Z a-z _
     ccDigit = 2,
-    ccHexLetter = 4,   // A-F a-f
+    ccHexLetter = 4, // A-F a-f
     ccDot = 8,
 };
 
@@ -44,9 +44,9 @@ inline bool IsHexDigit(char c) { return HasClass(c, ccDigit | ccHexLetter); }
 
 enum class TTokenKind {
     EndOfText,
-    Name,               // Form1, Font.Height, clBtnFace: letters, digits, '_' and '.'
-    Number,             // -11 and anything glued to it, checked by the parser
-    String,             // 'abc'#39'def' as written, quotes included
+    Name, // Form1, Font.Height, clBtnFace: letters, digits, '_' and '.'
+    Number, // -11 and anything glued to it, checked by the parser
+    String, // 'abc'#39'def' as written, quotes included
     UnterminatedString,
     Equals,
     Colon,
@@ -54,7 +54,7 @@ enum class TTokenKind {
     Comma,
     OpenSet,
     CloseSet,
-    Other,              // one character (or UTF-8 sequence) the format has no use for
+    Other, // one character (or UTF-8 sequence) the format has no use for
 };
 
 // The words of the format, in any case. A name token is told apart once, when
@@ -64,7 +64,7 @@ enum class TKeyword : std::uint8_t { None, Object, End, Inherited, Inline };
 struct TFormToken {
     TTokenKind Kind = TTokenKind::EndOfText;
     TKeyword Keyword = TKeyword::None;
-    bool Dotted = false;   // a name with a '.' in it
+    bool Dotted = false; // a name with a '.' in it
     int Line = 1;
     std::string_view Text;
 };
@@ -75,7 +75,7 @@ constexpr std::size_t MostShownBytes = 40;
 // Text for a message: cut short, and with anything that is not printable
 // UTF-8 replaced, so a hostile token cannot garble the message.
 std::string Shown(std::string_view text);
-std::string Quoted(std::string_view text);   // Shown, in single quotes
+std::string Quoted(std::string_view text); // Shown, in single quotes
 
 // "the end of the text", "string 'abc'", "'Left'", "character #1" ...
 std::string Describe(const TFormToken& token);

@@ -127,7 +127,9 @@ std::int64_t ParseNumber(const TFormToken& token, std::string_view property)
     if (negative)
         digits.remove_prefix(1);
     const auto bad = [&](std::string_view why) {
-        Fail(token.Line, property, [&] { return Cat({why, " ", Quoted(token.Text), " in property '", property, "'"}); });
+        Fail(token.Line, property, [&] {
+            return Cat({why, " ", Quoted(token.Text), " in property '", property, "'"});
+        });
     };
     for (const char c : digits) {
         if (!IsDigit(c)) {
@@ -194,8 +196,8 @@ std::size_t DecodeCharacterCode(const TFormToken& token, std::size_t pos, std::s
     }
     const auto bad = [&](std::string_view why) {
         Fail(token.Line, property, [&] {
-            return Cat({"character code ", Quoted(raw.substr(start, pos - start)), " in property '", property, "' ",
-                        why});
+            return Cat(
+                {"character code ", Quoted(raw.substr(start, pos - start)), " in property '", property, "' ", why});
         });
     };
     if (pos == digitsStart)
@@ -243,8 +245,9 @@ void DecodeString(const TFormToken& token, std::string_view property, std::strin
                 // What comes before the bad byte may already be too long, and
                 // that is the first thing wrong with the string.
                 Append(text, raw.substr(run, pos - run), token, property);
-                Fail(token.Line, property,
-                     [&] { return Cat({"the string in property '", property, "' is not valid UTF-8"}); });
+                Fail(token.Line, property, [&] {
+                    return Cat({"the string in property '", property, "' is not valid UTF-8"});
+                });
             }
             pos += length;
         }
@@ -256,7 +259,7 @@ struct TItemEnd {
     enum TKind { Header, Value, ObjectEnd };
     int Line;
     TKind Kind;
-    std::string_view Name;   // of the object or property, as the text has it
+    std::string_view Name; // of the object or property, as the text has it
 
     std::string Text() const
     {
@@ -329,8 +332,9 @@ private:
                 RejectUnsupportedBlock(token);
                 last = ReadProperty(object, token);
             } else {
-                Fail(token.Line, token.Text,
-                     [&] { return Cat({"unexpected ", Describe(token), " in object '", name, "'"}); });
+                Fail(token.Line, token.Text, [&] {
+                    return Cat({"unexpected ", Describe(token), " in object '", name, "'"});
+                });
             }
         }
     }
@@ -344,8 +348,9 @@ private:
         const TFormToken colon = Lexer_.Next();
         if (colon.Kind != TTokenKind::Colon || colon.Line != line)
             Fail(line, name, [&] { return Cat({"expected ':' after object name '", name, "'", Found(colon, line)}); });
-        const std::string_view className =
-            PlainName(Lexer_.Next(), line, name, [&] { return Cat({"a class name for object '", name, "'"}); });
+        const std::string_view className = PlainName(Lexer_.Next(), line, name, [&] {
+            return Cat({"a class name for object '", name, "'"});
+        });
         object.Name = name;
         object.ClassName = className;
         object.Line = line;
@@ -380,33 +385,32 @@ private:
         // else there is the next item, and the value was left out.
         if (next.Kind == TTokenKind::EndOfText || (next.Line != equalsLine && !isString) ||
             next.Keyword != TKeyword::None)
-            Fail(equalsLine, property,
-                 [&] { return Cat({"missing value for property '", property, "'", Found(next, equalsLine)}); });
+            Fail(equalsLine, property, [&] {
+                return Cat({"missing value for property '", property, "'", Found(next, equalsLine)});
+            });
 
         const TFormToken token = Lexer_.Next();
         value.Line = token.Line;
         switch (token.Kind) {
-        case TTokenKind::Number:
-            value.Value = ParseNumber(token, property);
-            return token.Line;
+        case TTokenKind::Number: value.Value = ParseNumber(token, property); return token.Line;
         case TTokenKind::String:
-        case TTokenKind::UnterminatedString:
-            return ReadString(token, property, value.Value.emplace<std::string>());
+        case TTokenKind::UnterminatedString: return ReadString(token, property, value.Value.emplace<std::string>());
         case TTokenKind::Name: {
-            const std::string_view ident =
-                PlainName(token, token.Line, property, [&] { return Cat({"a value for property '", property, "'"}); });
+            const std::string_view ident = PlainName(token, token.Line, property, [&] {
+                return Cat({"a value for property '", property, "'"});
+            });
             if (ident.size() > MostFormValueBytes)
                 FailTooLong(token.Line, property, "the value");
             value.Value.emplace<TFormIdent>().Name = ident;
             return token.Line;
         }
-        case TTokenKind::OpenSet:
-            return ReadSet(token, property, value.Value.emplace<TFormSet>());
+        case TTokenKind::OpenSet: return ReadSet(token, property, value.Value.emplace<TFormSet>());
         default:
             for (const TUnsupportedOpener& unsupported : UnsupportedOpeners)
                 if (token.Text[0] == unsupported.Opener)
-                    Fail(token.Line, property,
-                         [&] { return Cat({unsupported.What, " not supported in property '", property, "'"}); });
+                    Fail(token.Line, property, [&] {
+                        return Cat({unsupported.What, " not supported in property '", property, "'"});
+                    });
             Fail(token.Line, property, [&] {
                 return Cat({"expected a value for property '", property, "', found ", Describe(token)});
             });
@@ -475,9 +479,6 @@ private:
 
 } // namespace
 
-TFormObject ParseFormText(std::string_view text)
-{
-    return TFormParser(text).ReadRoot();
-}
+TFormObject ParseFormText(std::string_view text) { return TFormParser(text).ReadRoot(); }
 
 } // namespace Vcl

@@ -16,8 +16,7 @@ void ReadProperties(TComponent& instance, const TFormObject& object, TReader& re
     for (const TFormProperty& property : object.Properties) {
         const TPropInfo* prop = info.FindProperty(property.Name);
         if (!prop)
-            throw EReadError(property.Line, property.Name,
-                             Described(info) + " has no property " + property.Name);
+            throw EReadError(property.Line, property.Name, Described(info) + " has no property " + property.Name);
         prop->Set(instance, property, reader);
     }
 }
@@ -45,8 +44,7 @@ void ReadChild(TComponent& root, TComponent& holder, const TFormObject& object,
         throw EReadError(object.Line, object.Name, "a second component named " + object.Name);
     const TFieldInfo* field = rootClass.FindField(object.Name);
     if (!field)
-        throw EReadError(object.Line, object.Name,
-                         Described(rootClass) + " has no field " + object.Name);
+        throw EReadError(object.Line, object.Name, Described(rootClass) + " has no field " + object.Name);
     if (!info.InheritsFrom(field->FieldClass()))
         throw EReadError(object.Line, object.Name,
                          "field " + object.Name + " of " + Described(rootClass) + " holds a " +

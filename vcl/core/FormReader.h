@@ -20,7 +20,6 @@
 
 namespace Vcl {
 
-void ReadComponent(TComponent& root, std::string_view layout,
-                   std::span<const TClassInfo* const> classes);
+void ReadComponent(TComponent& root, std::string_view layout, std::span<const TClassInfo* const> classes);
 
 } // namespace Vcl

@@ -51,11 +51,11 @@ public:
     using EFormError::EFormError;
 };
 
-struct TFormIdent {            // clBtnFace, True, DEFAULT_CHARSET
+struct TFormIdent { // clBtnFace, True, DEFAULT_CHARSET
     std::string Name;
     friend bool operator==(const TFormIdent&, const TFormIdent&) = default;
 };
-struct TFormSet {              // [fsBold, fsItalic]
+struct TFormSet { // [fsBold, fsItalic]
     std::vector<std::string> Items;
     friend bool operator==(const TFormSet&, const TFormSet&) = default;
 };
@@ -68,14 +68,14 @@ struct TFormValue {
 };
 
 struct TFormProperty {
-    std::string Name;          // dotted names stay whole: "Font.Height"
+    std::string Name; // dotted names stay whole: "Font.Height"
     TFormValue Value;
     int Line = 0;
 };
 
 struct TFormObject {
-    std::string Name;          // "Form1"
-    std::string ClassName;     // "TForm1"
+    std::string Name; // "Form1"
+    std::string ClassName; // "TForm1"
     int Line = 0;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;

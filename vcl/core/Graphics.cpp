@@ -78,18 +78,10 @@ void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int heig
         else
             FillRows<1>(first, stride, width, height, quad);
         break;
-    case 2:
-        FillRows<2>(first, stride, width, height, quad);
-        break;
-    case 3:
-        FillRows<3>(first, stride, width, height, quad);
-        break;
-    case 4:
-        FillRows<4>(first, stride, width, height, quad);
-        break;
-    default:
-        FillRows<LongRow>(first, stride, width, height, quad);
-        break;
+    case 2: FillRows<2>(first, stride, width, height, quad); break;
+    case 3: FillRows<3>(first, stride, width, height, quad); break;
+    case 4: FillRows<4>(first, stride, width, height, quad); break;
+    default: FillRows<LongRow>(first, stride, width, height, quad); break;
     }
 }
 
@@ -101,7 +93,8 @@ void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const T
 }
 
 TBitmapDevice::TBitmapDevice(int width, int height, TColor background)
-    : Width_(std::max(width, 0)), Height_(std::max(height, 0)),
+    : Width_(std::max(width, 0)),
+      Height_(std::max(height, 0)),
       Pixels_(static_cast<std::size_t>(Width_) * static_cast<std::size_t>(Height_), background)
 {
 }

@@ -4,8 +4,7 @@ namespace Vcl {
 
 void BadValue(const TFormProperty& property, const std::string& what)
 {
-    throw EReadError(property.Value.Line, property.Name,
-                     "invalid value for property " + property.Name + ": " + what);
+    throw EReadError(property.Value.Line, property.Name, "invalid value for property " + property.Name + ": " + what);
 }
 
 std::int64_t ReadInteger(const TFormProperty& property, std::int64_t min, std::int64_t max)
@@ -14,8 +13,7 @@ std::int64_t ReadInteger(const TFormProperty& property, std::int64_t min, std::i
     if (!value)
         BadValue(property, "expected an integer");
     if (*value < min || *value > max)
-        BadValue(property, std::to_string(*value) + " is outside " + std::to_string(min) + ".." +
-                               std::to_string(max));
+        BadValue(property, std::to_string(*value) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
     return *value;
 }
 

@@ -26,16 +26,15 @@ public:
     // A property naming a component of the layout, which may stand further
     // down: `set` is given it, of class `wanted` or below, once the whole
     // layout has been read.
-    void ReadReference(const TFormProperty& property, const TClassInfo& wanted,
-                       std::function<void(TComponent&)> set);
+    void ReadReference(const TFormProperty& property, const TClassInfo& wanted, std::function<void(TComponent&)> set);
     // Runs the setters ReadReference put off; throws EReadError for a name
     // that no component of the layout has or one of another class.
     void FixupReferences();
 
 private:
     struct TFixup {
-        std::string Name;       // of the component named
-        std::string Property;   // that names it
+        std::string Name; // of the component named
+        std::string Property; // that names it
         int Line;
         const TClassInfo* Wanted;
         std::function<void(TComponent&)> Set;

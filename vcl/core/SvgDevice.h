@@ -33,7 +33,7 @@ public:
 
 private:
     struct TShape {
-        TRect Rect;   // in picture coordinates
+        TRect Rect; // in picture coordinates
         TColor Color;
     };
     void Add(const TRect& rect, TColor color);

@@ -29,7 +29,7 @@ struct TFormProperty;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 struct TPropInfo {
-    std::string_view Name;   // dotted names stay whole: "Font.Height"
+    std::string_view Name; // dotted names stay whole: "Font.Height"
     void (*Set)(TComponent& instance, const TFormProperty& property, TReader& reader);
 };
 
@@ -38,7 +38,7 @@ struct TClassInfo;
 struct TFieldInfo {
     std::string_view Name;
     const TClassInfo& (*FieldClass)();
-    void (*Set)(TComponent& root, TComponent* component);   // component is of FieldClass
+    void (*Set)(TComponent& root, TComponent* component); // component is of FieldClass
     TComponent* (*Get)(const TComponent& root);
 };
 
@@ -50,7 +50,7 @@ struct TMethodInfo {
 struct TClassInfo {
     std::string_view Name;
     const TClassInfo* Parent = nullptr;
-    TComponent* (*Create)(TComponent* owner) = nullptr;   // null for classes not created by name
+    TComponent* (*Create)(TComponent* owner) = nullptr; // null for classes not created by name
     std::span<const TPropInfo> Properties = {};
     std::span<const TFieldInfo> Fields = {};
     std::span<const TMethodInfo> Methods = {};
@@ -63,21 +63,20 @@ struct TClassInfo {
 };
 
 // In the body of every class below TObject.
-#define VCL_DECLARE_CLASS                                                                      \
-public:                                                                                        \
-    const ::Vcl::TClassInfo& ClassType() const override;                                       \
+#define VCL_DECLARE_CLASS                                                                                              \
+public:                                                                                                                \
+    const ::Vcl::TClassInfo& ClassType() const override;                                                               \
     static const ::Vcl::TClassInfo& StaticClassInfo();
 
 // Defines what VCL_DECLARE_CLASS declares. After the class and its base come
 // the other members of TClassInfo as designated initializers, in their order:
 // .Create, .Properties, .Fields, .Methods; each may be left out.
-#define VCL_DEFINE_CLASS(Class, Base, ...)                                                     \
-    const ::Vcl::TClassInfo& Class::StaticClassInfo()                                          \
-    {                                                                                          \
-        static const ::Vcl::TClassInfo info{                                                   \
-            .Name = #Class, .Parent = &Base::StaticClassInfo(), __VA_ARGS__};                  \
-        return info;                                                                           \
-    }                                                                                          \
+#define VCL_DEFINE_CLASS(Class, Base, ...)                                                                             \
+    const ::Vcl::TClassInfo& Class::StaticClassInfo()                                                                  \
+    {                                                                                                                  \
+        static const ::Vcl::TClassInfo info{.Name = #Class, .Parent = &Base::StaticClassInfo(), __VA_ARGS__};          \
+        return info;                                                                                                   \
+    }                                                                                                                  \
     const ::Vcl::TClassInfo& Class::ClassType() const { return StaticClassInfo(); }
 
 // Creation by name for the class registry: new T(owner), owned by owner.

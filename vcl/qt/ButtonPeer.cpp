@@ -9,8 +9,7 @@ namespace {
 
 class TButtonPeerImpl final : public TWidgetPeer<TButtonPeer> {
 public:
-    TButtonPeerImpl(TControlClient& control, TButtonClient& button)
-        : TWidgetPeer(new TButtonWidget, control)
+    TButtonPeerImpl(TControlClient& control, TButtonClient& button) : TWidgetPeer(new TButtonWidget, control)
     {
         QObject::connect(static_cast<TButtonWidget*>(Widget()), &QPushButton::clicked, [&button] { button.Clicked(); });
     }

@@ -44,11 +44,8 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Move:
-        case QEvent::Resize:
-            Framed_();
-            break;
-        default:
-            break;
+        case QEvent::Resize: Framed_(); break;
+        default: break;
         }
         return handled;
     }
@@ -93,9 +90,10 @@ std::unique_ptr<TSurfaceOutput> MakeOutput(TWindowSurface& surface)
 class TFormPeerImpl final : public TWidgetPeer<TFormPeer> {
 public:
     explicit TFormPeerImpl(TControlClient& control)
-        : TWidgetPeer(new TFormWindow([this](QPainter& painter, const QRegion& area) { Surface_->Paint(painter, area); },
-                                      [this] { FitFrame(); }),
-                      control),
+        : TWidgetPeer(
+              new TFormWindow([this](QPainter& painter, const QRegion& area) { Surface_->Paint(painter, area); },
+                              [this] { FitFrame(); }),
+              control),
           Surface_(std::make_unique<TWindowSurface>(*Widget(), &MakeOutput))
     {
     }

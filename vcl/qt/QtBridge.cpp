@@ -42,8 +42,7 @@ constexpr std::array<TFaceAlias, 2> FaceAliases{{
     {"MS Serif", "Serif", QFont::Serif},
 }};
 
-constexpr std::array<QPalette::ColorRole, 3> TextRoles{QPalette::WindowText, QPalette::Text,
-                                                       QPalette::ButtonText};
+constexpr std::array<QPalette::ColorRole, 3> TextRoles{QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
 
 } // namespace
 

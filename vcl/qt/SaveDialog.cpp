@@ -47,7 +47,8 @@ std::optional<TSaveDialogResult> ExecuteQtSaveDialog(const TSaveDialogRequest& r
         names << QtFilter(filter);
     const auto suffixFor = [&](const QString& chosen) {
         const qsizetype index = names.indexOf(chosen);
-        const std::string suffix = index >= 0 ? SuffixOf(request.Filters[static_cast<std::size_t>(index)]) : std::string();
+        const std::string suffix =
+            index >= 0 ? SuffixOf(request.Filters[static_cast<std::size_t>(index)]) : std::string();
         return ToQString(suffix.empty() ? request.DefaultExt : suffix);
     };
     if (!names.isEmpty()) {

@@ -10,7 +10,8 @@ namespace {
 class TButtonPeerImpl final : public TElementPeer<TButtonPeer> {
 public:
     TButtonPeerImpl(TControlClient& control, TButtonClient& button)
-        : TElementPeer(control, MakeElement("button")), Button_(button),
+        : TElementPeer(control, MakeElement("button")),
+          Button_(button),
           Click_(Element(), "click", [this](const val&) { Button_.Clicked(); })
     {
         Element().set("type", std::string("button"));

@@ -14,7 +14,6 @@ namespace Vcl::Web {
 
 namespace {
 
-
 TRect Union(const TRect& a, const TRect& b)
 {
     if (a.IsEmpty())

@@ -42,15 +42,14 @@ public:
     void Present();
 
 private:
-
     val Canvas_;
     val Context_;
     int Scale_;
     int Width_ = 0;
     int Height_ = 0;
-    std::unique_ptr<std::uint32_t[]> Pixels_;   // device pixels, bytes R G B A
+    std::unique_ptr<std::uint32_t[]> Pixels_; // device pixels, bytes R G B A
     std::size_t PixelCount_ = 0;
-    TRect Dirty_;   // canvas pixels
+    TRect Dirty_; // canvas pixels
     // The one pixel value of the whole image while nothing has been drawn on
     // it: shown by a fill rather than megabytes of equal pixels.
     std::optional<std::uint32_t> Blank_;

@@ -85,8 +85,12 @@ void RemoveElement(const val& element)
 }
 
 TListener::TListener(val target, std::string type, THandler handler, bool capture)
-    : Target_(std::move(target)), Type_(std::move(type)), Handler_(std::move(handler)), Capture_(capture),
-      Id_(NextListenerId++), Function_(val::undefined())
+    : Target_(std::move(target)),
+      Type_(std::move(type)),
+      Handler_(std::move(handler)),
+      Capture_(capture),
+      Id_(NextListenerId++),
+      Function_(val::undefined())
 {
     Listeners()[Id_] = this;
     Function_ = val::module_property("upcbarsListenerEvent").call<val>("bind", val::null(), Id_);

@@ -4,7 +4,6 @@
 // platforms' event loops deliver theirs (an exception escaping goes to the
 // layer's exception policy, and what was drawn reaches the screen after it).
 
-
 #include <emscripten/val.h>
 
 #include <functional>

@@ -23,8 +23,9 @@ public:
     {
         const val value = Element()["value"];
         const std::size_t units = value["length"].as<std::size_t>();
-        std::string start = units <= bytes ? value.as<std::string>()
-                                           : value.call<val>("slice", 0, static_cast<double>(bytes) + 1).as<std::string>();
+        std::string start = units <= bytes
+                                ? value.as<std::string>()
+                                : value.call<val>("slice", 0, static_cast<double>(bytes) + 1).as<std::string>();
         if (start.size() > bytes)
             start.resize(bytes);
         return start;

@@ -47,7 +47,8 @@ void ApplyCssFont(const val& element, const TFont* font)
             style.set(property, std::string());
         return;
     }
-    style.set("fontFamily", font->Name().empty() ? std::string("sans-serif") : CssString(font->Name()) + ", sans-serif");
+    style.set("fontFamily",
+              font->Name().empty() ? std::string("sans-serif") : CssString(font->Name()) + ", sans-serif");
     if (font->Height() < 0)
         style.set("fontSize", std::to_string(-font->Height()) + "px");
     else if (font->Height() > 0)
@@ -89,8 +90,10 @@ TElementPeer<Base>::TElementPeer(TControlClient& client, val element) : Client_(
         // Where a keyboard asks, the menu opens over the middle of the control.
         const val box = Element_.call<val>("getBoundingClientRect");
         const val window = val::global("window");
-        const int x = static_cast<int>(box["left"].as<double>() + box["width"].as<double>() / 2 + window["scrollX"].as<double>());
-        const int y = static_cast<int>(box["top"].as<double>() + box["height"].as<double>() / 2 + window["scrollY"].as<double>());
+        const int x =
+            static_cast<int>(box["left"].as<double>() + box["width"].as<double>() / 2 + window["scrollX"].as<double>());
+        const int y =
+            static_cast<int>(box["top"].as<double>() + box["height"].as<double>() / 2 + window["scrollY"].as<double>());
         if (RequestPopup(x, y))
             event.call<void>("preventDefault");
     });

@@ -19,7 +19,8 @@ namespace {
 class TFormPeerImpl final : public TElementPeer<TFormPeer> {
 public:
     explicit TFormPeerImpl(TControlClient& client)
-        : TElementPeer(client, MakeElement("div")), CanvasElement_(MakeElement("canvas")),
+        : TElementPeer(client, MakeElement("div")),
+          CanvasElement_(MakeElement("canvas")),
           Surface_(CanvasElement_, PageScale())
     {
         Element().call<void>("setAttribute", std::string("class"), std::string("upcbars-form"));
@@ -35,8 +36,8 @@ public:
         Resized_ = std::make_unique<TListener>(val::global("window"), "resize",
                                                [this](const val&) { Surface_.SetScale(PageScale()); });
         for (int scale = 2; scale <= MostPageScale; ++scale) {
-            const val query = val::global("window").call<val>(
-                "matchMedia", "(min-resolution: " + std::to_string(scale) + "dppx)");
+            const val query =
+                val::global("window").call<val>("matchMedia", "(min-resolution: " + std::to_string(scale) + "dppx)");
             ScaleQueries_.push_back(
                 std::make_unique<TListener>(query, "change", [this](const val&) { Surface_.SetScale(PageScale()); }));
         }

@@ -18,7 +18,8 @@ struct TMessage {
 
 class TMessageBox {
 public:
-    TMessageBox() : Dialog_(MakeElement("dialog")), Title_(MakeElement("h2")), Text_(MakeElement("p")), Ok_(MakeElement("button"))
+    TMessageBox()
+        : Dialog_(MakeElement("dialog")), Title_(MakeElement("h2")), Text_(MakeElement("p")), Ok_(MakeElement("button"))
     {
         Dialog_.set("id", std::string("MessageBox"));
         Dialog_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));

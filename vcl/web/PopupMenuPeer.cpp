@@ -32,10 +32,13 @@ public:
             event.call<void>("preventDefault");
             event.call<void>("stopPropagation");
         });
-        Outside_ = std::make_unique<TListener>(Document(), "pointerdown", [this](const val& event) {
-            if (Open_ && !Menu_.call<bool>("contains", event["target"]))
-                Close(false);
-        }, true);
+        Outside_ = std::make_unique<TListener>(
+            Document(), "pointerdown",
+            [this](const val& event) {
+                if (Open_ && !Menu_.call<bool>("contains", event["target"]))
+                    Close(false);
+            },
+            true);
         Blur_ = std::make_unique<TListener>(val::global("window"), "blur", [this](const val&) { Close(false); });
     }
 

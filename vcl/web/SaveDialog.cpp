@@ -13,8 +13,12 @@ namespace {
 class TSaveDialogBox {
 public:
     TSaveDialogBox()
-        : Dialog_(MakeElement("dialog")), Form_(MakeElement("form")), Heading_(MakeElement("h2")),
-          Name_(MakeElement("input")), Type_(MakeElement("select")), Save_(MakeElement("button")),
+        : Dialog_(MakeElement("dialog")),
+          Form_(MakeElement("form")),
+          Heading_(MakeElement("h2")),
+          Name_(MakeElement("input")),
+          Type_(MakeElement("select")),
+          Save_(MakeElement("button")),
           Cancel_(MakeElement("button"))
     {
         Dialog_.set("id", std::string("SaveDialog1"));

@@ -95,7 +95,10 @@ private:
     // No folder of the user's: the browser keeps downloads where it keeps them.
     class TWebServices final : public TStandardServices {
     public:
-        void WriteFileReplacing(const std::string& fileName, std::string_view data) override { Download(fileName, data); }
+        void WriteFileReplacing(const std::string& fileName, std::string_view data) override
+        {
+            Download(fileName, data);
+        }
         void CheckReplaceable(const std::string&) override {}
     };
 

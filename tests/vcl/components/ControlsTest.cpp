@@ -60,7 +60,8 @@ TEST_F(TComponentsTest, AccessibleTextsGoToTheWindowAndReadBack)
     Platform().Take();
     Form->Go->SetAccessibleName("Draw");
     Form->Go->SetAccessibleDescription("Draws the bars");
-    EXPECT_EQ(Platform().Take(), (Calls{"Button1 SetAccessibleName Draw", "Button1 SetAccessibleDescription Draws the bars"}));
+    EXPECT_EQ(Platform().Take(),
+              (Calls{"Button1 SetAccessibleName Draw", "Button1 SetAccessibleDescription Draws the bars"}));
     EXPECT_EQ(Form->Go->AccessibleName(), "Draw");
     EXPECT_EQ(Form->Go->AccessibleDescription(), "Draws the bars");
 }
@@ -121,7 +122,7 @@ TEST_F(TComponentsTest, ChoosingAnEntryRunsTheItemShownThereWhileItIsEnabled)
 TEST_F(TComponentsTest, AButtonPressRunsOnClick)
 {
     Platform().Peer("Button1").Button->Clicked();
-    Platform().Peer("Button2").Button->Clicked();   // no handler
+    Platform().Peer("Button2").Button->Clicked(); // no handler
     EXPECT_EQ(Form->Log, (std::vector<std::string>{"GoClick"}));
 }
 

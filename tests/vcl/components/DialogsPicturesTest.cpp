@@ -99,8 +99,8 @@ TEST_F(TComponentsTest, APicturesBitmapIsItsDevicePixelsOnWhite)
     for (int y = 0; y < bitmap.Height; ++y) {
         std::vector<std::uint32_t> row(bitmap.Pixels.begin() + y * bitmap.Width,
                                        bitmap.Pixels.begin() + (y + 1) * bitmap.Width);
-        EXPECT_EQ(row, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                                   0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0}))
+        EXPECT_EQ(row, (std::vector<std::uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                                   0xFFFFFF, 0, 0, 0, 0}))
             << "row " << y;
     }
     EXPECT_EQ(picture.Png(), "png 12x6");
@@ -115,16 +115,18 @@ TEST_F(TComponentsTest, APictureIsSavedByItsSuffixOrSaysWhyNot)
     struct TCase {
         const char* Name;
         std::string FileName;
-        std::string Error;   // empty: written
+        std::string Error; // empty: written
         bool Svg = false;
     };
     const TCase cases[] = {
         {"Png", "/tmp/bars.png", ""},
         {"UpperCaseSvg", "/tmp/bars.SVG", "", true},
         {"DotFileIsItsSuffix", "/tmp/.png", ""},
-        {"OtherSuffix", "/tmp/bars.jpg", "Cannot save \"/tmp/bars.jpg\": unknown picture format \".jpg\"; use .png or .svg"},
+        {"OtherSuffix", "/tmp/bars.jpg",
+         "Cannot save \"/tmp/bars.jpg\": unknown picture format \".jpg\"; use .png or .svg"},
         {"NoSuffix", "/tmp/bars", "Cannot save \"/tmp/bars\": the name has no suffix; use .png or .svg"},
-        {"DotInFolderOnly", "/tmp/a.png/bars", "Cannot save \"/tmp/a.png/bars\": the name has no suffix; use .png or .svg"},
+        {"DotInFolderOnly", "/tmp/a.png/bars",
+         "Cannot save \"/tmp/a.png/bars\": the name has no suffix; use .png or .svg"},
         {"TrailingDot", "/tmp/bars.", "Cannot save \"/tmp/bars.\": the name has no suffix; use .png or .svg"},
     };
     for (const TCase& c : cases) {
@@ -228,7 +230,6 @@ TEST_F(TComponentsTest, AWaitingSaveDialogWhereThePlatformCannotWaitThrows)
     EXPECT_EQ(saver.FileName(), "") << "an answer nobody waits for changes nothing";
 }
 
-
 #ifndef _WIN32
 // What already stands under the name decides: a file is replaced and a new
 // name taken, a folder is the platform part's to refuse, and a named pipe or
@@ -240,8 +241,8 @@ TEST_F(TComponentsTest, APictureTakesNoSpecialFilesPlace)
     ASSERT_TRUE(fs::create_directory(folder));
     struct TCase {
         const char* Name;
-        std::function<void(const fs::path&)> Make;   // puts something at the path, or nothing
-        std::string Reason;   // empty: handed to the platform part
+        std::function<void(const fs::path&)> Make; // puts something at the path, or nothing
+        std::string Reason; // empty: handed to the platform part
     };
     [[maybe_unused]] const auto pipe = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); };
     const TCase cases[] = {

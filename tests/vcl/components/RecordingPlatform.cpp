@@ -29,7 +29,10 @@ public:
         Platform_.Record(Record_.Name + " SetParent " + (parent ? NameOf(parent) : std::string("none")));
     }
     void Show() override { Platform_.Record(Record_.Name + " Show"); }
-    void SetBounds(const Vcl::TRect& bounds) override { Platform_.Record(Record_.Name + " SetBounds " + Describe(bounds)); }
+    void SetBounds(const Vcl::TRect& bounds) override
+    {
+        Platform_.Record(Record_.Name + " SetBounds " + Describe(bounds));
+    }
     void SetFont(const Vcl::TFont* font) override
     {
         Platform_.Record(Record_.Name + " SetFont " +
@@ -78,7 +81,10 @@ std::string NameOf(Vcl::TControlPeer* peer) { return dynamic_cast<TNamed&>(*peer
 class TButtonRecorder final : public TNamedRecorder<Vcl::TButtonPeer> {
 public:
     using TNamedRecorder::TNamedRecorder;
-    void SetCaption(std::string_view caption) override { Platform_.Record(Name() + " SetCaption " + std::string(caption)); }
+    void SetCaption(std::string_view caption) override
+    {
+        Platform_.Record(Name() + " SetCaption " + std::string(caption));
+    }
 };
 
 class TEditRecorder final : public TNamedRecorder<Vcl::TEditPeer> {
@@ -98,7 +104,10 @@ public:
         : TNamedRecorder(platform, record), Canvas_(1045, 644)
     {
     }
-    void SetCaption(std::string_view caption) override { Platform_.Record(Name() + " SetCaption " + std::string(caption)); }
+    void SetCaption(std::string_view caption) override
+    {
+        Platform_.Record(Name() + " SetCaption " + std::string(caption));
+    }
     void SetColor(Vcl::TColor color) override { Platform_.Record(Name() + " SetColor " + std::to_string(color)); }
     void Close() override { Platform_.Record(Name() + " Close"); }
     bool Visible() const override { return false; }
@@ -229,7 +238,7 @@ std::unique_ptr<Vcl::TFormPeer> TRecordingPlatform::CreateForm(Vcl::TControlClie
 }
 
 std::unique_ptr<Vcl::TButtonPeer> TRecordingPlatform::CreateButton(Vcl::TControlClient& control,
-                                                                     Vcl::TButtonClient& button)
+                                                                   Vcl::TButtonClient& button)
 {
     TPeerRecord& record = Add("Button");
     record.Control = &control;

@@ -20,15 +20,15 @@ class TRecordingPlatform;
 
 // What every recording peer keeps.
 struct TPeerRecord {
-    std::string Name;   // "Edit1": the kind and its number, in order of creation
+    std::string Name; // "Edit1": the kind and its number, in order of creation
     Vcl::TControlClient* Control = nullptr;
     Vcl::TButtonClient* Button = nullptr;
     Vcl::TTimerClient* Timer = nullptr;
     Vcl::TPopupMenuClient* Menu = nullptr;
-    bool Running = false;   // a timer's
+    bool Running = false; // a timer's
     int Interval = 0;
-    std::string Text;   // an edit's
-    std::vector<Vcl::TMenuEntry> Shown;   // a menu's entries last shown
+    std::string Text; // an edit's
+    std::vector<Vcl::TMenuEntry> Shown; // a menu's entries last shown
 };
 
 // PNG and files as the recording platform fakes them; what stands under a

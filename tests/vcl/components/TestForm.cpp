@@ -10,9 +10,9 @@ void TTestForm::TickerTimer(Vcl::TObject*)
 namespace {
 
 const Vcl::TFieldInfo Fields[] = {
-    VCL_PUBLISHED_FIELD(TTestForm, Field), VCL_PUBLISHED_FIELD(TTestForm, Go),
-    VCL_PUBLISHED_FIELD(TTestForm, Stop),  VCL_PUBLISHED_FIELD(TTestForm, Ticker),
-    VCL_PUBLISHED_FIELD(TTestForm, Menu),  VCL_PUBLISHED_FIELD(TTestForm, First),
+    VCL_PUBLISHED_FIELD(TTestForm, Field),  VCL_PUBLISHED_FIELD(TTestForm, Go),
+    VCL_PUBLISHED_FIELD(TTestForm, Stop),   VCL_PUBLISHED_FIELD(TTestForm, Ticker),
+    VCL_PUBLISHED_FIELD(TTestForm, Menu),   VCL_PUBLISHED_FIELD(TTestForm, First),
     VCL_PUBLISHED_FIELD(TTestForm, Second), VCL_PUBLISHED_FIELD(TTestForm, Saver),
 };
 

@@ -45,13 +45,13 @@
 namespace {
 
 using namespace FieldOracle;
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // One event told of the text, its caret or its selection.
 struct TTold {
     QAccessible::Event Type = QAccessible::TextCaretMoved;
-    int Position = 0;   // where text went or came; the selection's start
-    int End = 0;        // the selection's end
+    int Position = 0; // where text went or came; the selection's start
+    int End = 0; // the selection's end
     QString Removed;
     QString Inserted;
     int Caret = 0;
@@ -179,7 +179,7 @@ bool IsUnitRemove(const TTold& told) { return told.Type == QAccessible::TextRemo
 std::vector<TTold> UnitRemovesJoined(const std::vector<TTold>& events)
 {
     std::vector<TTold> joined;
-    bool joining = false;   // the last of `joined` is a run of one-unit removes
+    bool joining = false; // the last of `joined` is a run of one-unit removes
     for (const TTold& told : events) {
         TTold* run = joining && IsUnitRemove(told) ? &joined.back() : nullptr;
         if (run && told.Position == run->Position) {
@@ -209,20 +209,21 @@ bool IsUndoOrRedo(const TStep* step)
 // are taken out of `events`.
 std::optional<std::string> TakeUndoText(std::vector<TTold>& events, QString text, const QString& after)
 {
-    const auto firstOther = std::find_if(events.begin(), events.end(), [](const TTold& told) { return !told.IsText(); });
+    const auto firstOther =
+        std::find_if(events.begin(), events.end(), [](const TTold& told) { return !told.IsText(); });
     if (std::any_of(firstOther, events.end(), [](const TTold& told) { return told.IsText(); }))
         return "  the field told of the undone text after its caret or selection:" + Listed(events);
     const std::vector<TTold> textEvents(events.begin(), firstOther);
     for (const TTold& told : textEvents) {
         if (told.Position < 0 || told.Position > text.size() ||
             text.mid(told.Position, told.Removed.size()) != told.Removed)
-            return "  the field told of text changes \"" + text.toStdString() + "\" does not have room for:" +
-                   Listed(textEvents);
+            return "  the field told of text changes \"" + text.toStdString() +
+                   "\" does not have room for:" + Listed(textEvents);
         text.replace(told.Position, told.Removed.size(), told.Inserted);
     }
     if (text != after)
-        return "  the field's text events make \"" + text.toStdString() + "\" where it holds \"" +
-               after.toStdString() + "\":" + Listed(textEvents);
+        return "  the field's text events make \"" + text.toStdString() + "\" where it holds \"" + after.toStdString() +
+               "\":" + Listed(textEvents);
     events.erase(events.begin(), firstOther);
     return std::nullopt;
 }
@@ -254,7 +255,8 @@ TCheck SameEvents()
         const bool wasSelected = std::exchange(*selectedBefore, pair.Field().HasSelection());
         if (!step)
             return std::nullopt;
-        const bool qtToldText = std::any_of(expected.begin(), expected.end(), [](const TTold& told) { return told.IsText(); });
+        const bool qtToldText =
+            std::any_of(expected.begin(), expected.end(), [](const TTold& told) { return told.IsText(); });
         const bool qtToldSelection = std::any_of(expected.begin(), expected.end(), [](const TTold& told) {
             return told.Type == QAccessible::TextSelectionChanged;
         });
@@ -323,20 +325,26 @@ const TCase EventsCases[] = {
     {"DeleteOverAnAccent", u"ae\u0301b", 1, {Key(Qt::Key_Delete)}},
     {"UndoRedoRestoringASelection", u"hello world", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo, Redo, Undo}},
     {"UndoRedoTyping", u"", 0, {Type(u"ab"), Key(Qt::Key_Left), Undo, Redo}},
-    {"CutAndPaste", u"hello world", 0, {Key(Qt::Key_Right, CtrlShift), Key(Qt::Key_X, Ctrl), Key(Qt::Key_End),
-                                        Key(Qt::Key_V, Ctrl)}},
+    {"CutAndPaste",
+     u"hello world",
+     0,
+     {Key(Qt::Key_Right, CtrlShift), Key(Qt::Key_X, Ctrl), Key(Qt::Key_End), Key(Qt::Key_V, Ctrl)}},
     {"PasteOverASelection", u"abc", 0, {ClipboardHolds(u"XY"), Key(Qt::Key_End, Shift), Key(Qt::Key_V, Ctrl)}},
     {"PasteNothingOverASelection", u"abc", 0, {ClipboardHolds(u""), Key(Qt::Key_End, Shift), Key(Qt::Key_V, Ctrl)}},
     {"DoubleClickSelectsAWord", u"one two three", 0, {DoubleClickOn(5), DoubleClickOn(9)}},
     {"TripleClickSelectsAll", u"one two", 0, {TripleClickOn(1)}},
     {"DragSelects", u"hello world", 0, {DragFrom(1, 120), DragFrom(9, -100)}},
     {"ShiftClick", u"hello world", 0, {ClickOn(2), ShiftClickOn(8), ShiftClickOn(8)}},
-    {"DeleteWords", u"foo.bar baz qux", 15, {Key(Qt::Key_Backspace, Ctrl), Key(Qt::Key_Home),
-                                             Key(Qt::Key_Delete, Ctrl)}},
+    {"DeleteWords",
+     u"foo.bar baz qux",
+     15,
+     {Key(Qt::Key_Backspace, Ctrl), Key(Qt::Key_Home), Key(Qt::Key_Delete, Ctrl)}},
     {"DeleteWordsFromASelection", u"foo.bar baz qux", 5, {ShiftRight, ShiftRight, Key(Qt::Key_Backspace, Ctrl)}},
     {"DeleteToTheEndAndTheLine", u"abc def", 2, {Key(Qt::Key_K, Ctrl), Undo, Key(Qt::Key_U, Ctrl)}},
-    {"MiddleClickPastesThePrimarySelection", u"abc", 0, {Key(Qt::Key_End, Shift), PrimaryHolds(u"XY"),
-                                                         MiddleClickOn(1)}},
+    {"MiddleClickPastesThePrimarySelection",
+     u"abc",
+     0,
+     {Key(Qt::Key_End, Shift), PrimaryHolds(u"XY"), MiddleClickOn(1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TFieldEventsCase, ::testing::ValuesIn(EventsCases), TestSupport::CaseName);
 
@@ -372,20 +380,36 @@ const TStep Delete = Key(Qt::Key_Delete);
 
 const TToldCase ToldCases[] = {
     {"BackspaceOverAnEmoji", u"a😀b", 3, {Backspace}, {"remove at 1 \"😀\", caret 1", "caret, caret 1"}},
-    {"BackspaceOverAnAccentTakesTheAccent", u"ae\u0301", 3, {Backspace},
+    {"BackspaceOverAnAccentTakesTheAccent",
+     u"ae\u0301",
+     3,
+     {Backspace},
      {"remove at 2 \"\u0301\", caret 2", "caret, caret 2"}},
     {"DeleteOverAnAccentedLetter", u"ae\u0301b", 1, {Delete}, {"remove at 1 \"e\u0301\", caret 1"}},
     {"DeleteOverAnEmojiWithItsSkinTone", u"a👍🏽b", 1, {Delete}, {"remove at 1 \"👍🏽\", caret 1"}},
     {"UndoTyping", u"", 0, {Type(u"ab"), Undo}, {"remove at 0 \"ab\", caret 0", "caret, caret 0"}},
     {"RedoTyping", u"", 0, {Type(u"ab"), Undo, Redo}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
-    {"RedoByCtrlY", u"", 0, {Type(u"ab"), Undo, Key(Qt::Key_Y, Ctrl)}, {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
-    {"UndoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo},
+    {"RedoByCtrlY",
+     u"",
+     0,
+     {Type(u"ab"), Undo, Key(Qt::Key_Y, Ctrl)},
+     {"insert at 0 \"ab\", caret 2", "caret, caret 2"}},
+    {"UndoTypingOverASelection",
+     u"hello",
+     2,
+     {ShiftRight, ShiftRight, Type(u"x"), Undo},
      {"remove at 2 \"x\", caret 2", "insert at 2 \"ll\", caret 4", "selection 2-4, caret 4"}},
-    {"RedoTypingOverASelection", u"hello", 2, {ShiftRight, ShiftRight, Type(u"x"), Undo, Redo},
+    {"RedoTypingOverASelection",
+     u"hello",
+     2,
+     {ShiftRight, ShiftRight, Type(u"x"), Undo, Redo},
      {"remove at 2 \"ll\", caret 2", "insert at 2 \"x\", caret 3", "caret, caret 3", "selection -1--1, caret 3"}},
     {"UndoBackspaces", u"abc", 3, {Backspace, Backspace, Undo}, {"insert at 1 \"bc\", caret 3", "caret, caret 3"}},
     {"UndoDeletingAnEmoji", u"a😀b", 1, {Delete, Undo}, {"insert at 1 \"😀\", caret 3"}},
-    {"UndoDeletingASelection", u"hello world", 6, {Key(Qt::Key_End, Shift), Delete, Undo},
+    {"UndoDeletingASelection",
+     u"hello world",
+     6,
+     {Key(Qt::Key_End, Shift), Delete, Undo},
      {"insert at 6 \"world\", caret 11", "selection 6-11, caret 11"}},
     {"NothingToUndo", u"abc", 1, {Undo}, {}},
 };

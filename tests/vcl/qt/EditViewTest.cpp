@@ -19,7 +19,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // One step both fields take: a key (with modifiers, `Times` over), text
 // typed, or a click at an x of the field.
@@ -171,7 +171,7 @@ TEST_P(TEditViewTest, ShowsClicksAndPlacesTheCaretAsQtsLineEdit)
     const QString text = QString::fromStdString(GetParam().Text);
     Field_->SetText(text);
     Qt_->setText(text);
-    Qt_->setCursorPosition(0);   // the program's text is shown from its start
+    Qt_->setCursorPosition(0); // the program's text is shown from its start
     Qt_->repaint();
     ExpectAlike("at the start");
     for (std::size_t i = 0; i < GetParam().Steps.size(); ++i)
@@ -196,7 +196,7 @@ TEST_F(TEditViewTest, KeyboardMenuOpensWhereQtsLineEditsWould)
             if (event->type() != QEvent::ContextMenu)
                 return false;
             At = static_cast<QContextMenuEvent*>(event)->pos();
-            return true;   // no menu to close again
+            return true; // no menu to close again
         }
     } ours, qts;
     Field_->installEventFilter(&ours);

@@ -22,7 +22,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // A field as the program's pattern field is (1017 x 45, a 32-pixel sans
 // serif), in a window of its own, shown and active, the field focused.
@@ -157,8 +157,10 @@ TEST_F(TEditWidgetTest, FieldOfNoWidthTakesAMebibyte)
 
 TEST_F(TEditWidgetTest, ControlCharactersShowAsSpacesOnOneLine)
 {
-    SetText("12\n34\u2028" "5");
-    EXPECT_EQ(Text(), "12\n34\u2028" "5");
+    SetText("12\n34\u2028"
+            "5");
+    EXPECT_EQ(Text(), "12\n34\u2028"
+                      "5");
     for (int i = 1; i < 7; ++i) {
         EXPECT_EQ(Field().CharacterRect(i).top(), Field().CharacterRect(0).top()) << "character " << i;
         EXPECT_GT(Field().CharacterRect(i).left(), Field().CharacterRect(i - 1).left()) << "character " << i;

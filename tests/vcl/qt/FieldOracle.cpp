@@ -29,8 +29,8 @@ void DoubleClickEvents(QWidget& field, int x, Qt::KeyboardModifiers modifiers = 
     QTest::mousePress(&field, Qt::LeftButton, modifiers, At(field, x));
     QTest::mouseRelease(&field, Qt::LeftButton, modifiers, At(field, x));
     QTest::mousePress(&field, Qt::LeftButton, modifiers, At(field, x));
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, At(field, x), field.mapToGlobal(At(field, x)),
-                            Qt::LeftButton, Qt::LeftButton, modifiers);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, At(field, x), field.mapToGlobal(At(field, x)), Qt::LeftButton,
+                            Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(&field, &doubleClick);
     QTest::mouseRelease(&field, Qt::LeftButton, modifiers, At(field, x));
 }
@@ -82,8 +82,11 @@ bool OutOfItsText(const QLineEdit& edit)
 
 TStep Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    return {KeyName(key, modifiers), nullptr,
-            [=](QWidget& field, int) { QTest::keyClick(&field, key, modifiers); }, std::nullopt, std::nullopt,
+    return {KeyName(key, modifiers),
+            nullptr,
+            [=](QWidget& field, int) { QTest::keyClick(&field, key, modifiers); },
+            std::nullopt,
+            std::nullopt,
             QKeyCombination(modifiers, key)};
 }
 
@@ -127,8 +130,7 @@ TStep Click(TWhere where, const std::string& name, Qt::MouseButton button, Qt::K
 TStep ClickOn(int index) { return Click(OnCharacter(index), WhereName("click on character", index)); }
 TStep ShiftClickOn(int index)
 {
-    return Click(OnCharacter(index), WhereName("Shift+click on character", index), Qt::LeftButton,
-                 Qt::ShiftModifier);
+    return Click(OnCharacter(index), WhereName("Shift+click on character", index), Qt::LeftButton, Qt::ShiftModifier);
 }
 TStep MiddleClickOn(int index)
 {
@@ -139,7 +141,10 @@ TStep DoubleClick(TWhere where, const std::string& name)
     return {name, std::move(where), [](QWidget& field, int x) { DoubleClickEvents(field, x); }, std::nullopt,
             std::nullopt};
 }
-TStep DoubleClickOn(int index) { return DoubleClick(OnCharacter(index), WhereName("double-click on character", index)); }
+TStep DoubleClickOn(int index)
+{
+    return DoubleClick(OnCharacter(index), WhereName("double-click on character", index));
+}
 TStep TripleClick(TWhere where, const std::string& name)
 {
     return {name, std::move(where),
@@ -149,7 +154,10 @@ TStep TripleClick(TWhere where, const std::string& name)
             },
             std::nullopt, std::nullopt};
 }
-TStep TripleClickOn(int index) { return TripleClick(OnCharacter(index), WhereName("triple-click on character", index)); }
+TStep TripleClickOn(int index)
+{
+    return TripleClick(OnCharacter(index), WhereName("triple-click on character", index));
+}
 // Pressed at one x, let go at another, the second given from the first.
 TStep Drag(TWhere where, int by, const std::string& name)
 {
@@ -189,8 +197,8 @@ TOutcome RunSequence(const QString& text, int cursor, const TNextStep& next, con
         const TFieldState expected = pair.OracleState();
         const TFieldState actual = pair.FieldState();
         if (expected != actual)
-            return "after " + Listed(done) + "\n  Qt's line edit: " + Describe(expected) + "\n  the field:      " +
-                   Describe(actual);
+            return "after " + Listed(done) + "\n  Qt's line edit: " + Describe(expected) +
+                   "\n  the field:      " + Describe(actual);
         if (const std::optional<std::string> other = check ? check(pair, last) : std::nullopt)
             return "after " + Listed(done) + "\n" + *other;
         return std::nullopt;

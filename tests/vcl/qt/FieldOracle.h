@@ -72,7 +72,7 @@
 
 namespace FieldOracle {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 // What a field holds and what it put where other programs read it.
 struct TFieldState {
@@ -341,12 +341,14 @@ public:
 
     QString Text()
     {
-        static const char16_t* const Words[] = {u"can't", u"stop", u"3.14", u"x", u"foo.bar", u"baz", u"ab😀cd",
-                                                u"ef", u"e\u0301t\u00e9", u"中文", u"hello", u"--", u"a", u"(1+2)"};
+        static const char16_t* const Words[] = {u"can't", u"stop", u"3.14",           u"x",    u"foo.bar", u"baz",
+                                                u"ab😀cd", u"ef",   u"e\u0301t\u00e9", u"中文", u"hello",   u"--",
+                                                u"a",     u"(1+2)"};
         QString text;
         // One text in four is longer than the field is wide.
         for (int words = Pick(4) ? Pick(4) : 12 + Pick(8); words > 0; --words)
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf16(Words[Pick(std::size(Words))]);
+            text +=
+                (text.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromUtf16(Words[Pick(std::size(Words))]);
         return text;
     }
     // Never between an emoji's halves, where no key or click puts a caret.
@@ -358,22 +360,48 @@ public:
 
     TStep Step(const TFieldPair& pair)
     {
-        static const char16_t* const Typed[] = {u"a", u"b", u"x", u" ", u".", u"'", u"-", u"1", u"é",
-                                                u"\u0301", u"😀", u"中", u"ab", u"o k"};
+        static const char16_t* const Typed[] = {u"a", u"b", u"x",      u" ", u".",  u"'",  u"-",
+                                                u"1", u"é", u"\u0301", u"😀", u"中", u"ab", u"o k"};
         struct TKey {
             Qt::Key Key;
             Qt::KeyboardModifiers Modifiers;
         };
         static const TKey Keys[] = {
-            {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}},
-            {Qt::Key_Home, {}}, {Qt::Key_End, {}}, {Qt::Key_Left, Shift}, {Qt::Key_Right, Shift},
-            {Qt::Key_Home, Shift}, {Qt::Key_End, Shift}, {Qt::Key_Left, Ctrl}, {Qt::Key_Right, Ctrl},
-            {Qt::Key_Left, CtrlShift}, {Qt::Key_Right, CtrlShift}, {Qt::Key_Backspace, Ctrl},
-            {Qt::Key_Delete, Ctrl}, {Qt::Key_A, Ctrl}, {Qt::Key_C, Ctrl}, {Qt::Key_X, Ctrl}, {Qt::Key_V, Ctrl},
-            {Qt::Key_Insert, Shift}, {Qt::Key_Insert, Ctrl}, {Qt::Key_Delete, Shift}, {Qt::Key_Insert, CtrlShift},
-            {Qt::Key_Z, Ctrl}, {Qt::Key_Z, Ctrl}, {Qt::Key_Z, CtrlShift}, {Qt::Key_Y, Ctrl}, {Qt::Key_K, Ctrl},
-            {Qt::Key_U, Ctrl}, {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Backspace, Shift},
-            {Qt::Key_Up, {}}, {Qt::Key_Down, Ctrl}, {Qt::Key_Escape, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Left, {}},
+            {Qt::Key_Right, {}},
+            {Qt::Key_Home, {}},
+            {Qt::Key_End, {}},
+            {Qt::Key_Left, Shift},
+            {Qt::Key_Right, Shift},
+            {Qt::Key_Home, Shift},
+            {Qt::Key_End, Shift},
+            {Qt::Key_Left, Ctrl},
+            {Qt::Key_Right, Ctrl},
+            {Qt::Key_Left, CtrlShift},
+            {Qt::Key_Right, CtrlShift},
+            {Qt::Key_Backspace, Ctrl},
+            {Qt::Key_Delete, Ctrl},
+            {Qt::Key_A, Ctrl},
+            {Qt::Key_C, Ctrl},
+            {Qt::Key_X, Ctrl},
+            {Qt::Key_V, Ctrl},
+            {Qt::Key_Insert, Shift},
+            {Qt::Key_Insert, Ctrl},
+            {Qt::Key_Delete, Shift},
+            {Qt::Key_Insert, CtrlShift},
+            {Qt::Key_Z, Ctrl},
+            {Qt::Key_Z, Ctrl},
+            {Qt::Key_Z, CtrlShift},
+            {Qt::Key_Y, Ctrl},
+            {Qt::Key_K, Ctrl},
+            {Qt::Key_U, Ctrl},
+            {Qt::Key_Backspace, Qt::AltModifier},
+            {Qt::Key_Backspace, Shift},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, Ctrl},
+            {Qt::Key_Escape, {}},
         };
         const int kind = Pick(10);
         if (kind <= 1)

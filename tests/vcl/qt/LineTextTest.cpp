@@ -18,7 +18,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 using Vcl::TEditKind;
 using Vcl::TLineChange;
@@ -211,9 +211,15 @@ const TEditCase TypingCases[] = {
      {Type(u"345"), Move(PreviousCharacter), Type(u"x"), Undo(), Undo()},
      u"12|"},
     {"CaretPutBackInPlaceKeepsTheRun", u"ab|", {Type(u"c"), Select(3, 3), Type(u"d"), Undo()}, u"ab|"},
-    {"BackspacesAreOneStep", u"abcd|", {Delete(TLineDeletion::PreviousCodePoint), Delete(TLineDeletion::PreviousCodePoint), Undo()}, u"abcd|"},
+    {"BackspacesAreOneStep",
+     u"abcd|",
+     {Delete(TLineDeletion::PreviousCodePoint), Delete(TLineDeletion::PreviousCodePoint), Undo()},
+     u"abcd|"},
     {"BackspaceAfterTypingIsAStep", u"|", {Type(u"ab"), Delete(TLineDeletion::PreviousCodePoint), Undo()}, u"ab|"},
-    {"TypingAfterADeletedSelectionJoinsIt", u"^abc|", {Delete(TLineDeletion::NextCharacter), Type(u"xy"), Undo()}, u"^abc|"},
+    {"TypingAfterADeletedSelectionJoinsIt",
+     u"^abc|",
+     {Delete(TLineDeletion::NextCharacter), Type(u"xy"), Undo()},
+     u"^abc|"},
     {"PasteIsAStepOfItsOwn", u"|", {Type(u"ab"), Paste(u"cd"), Type(u"ef"), Undo()}, u"abcd|"},
     {"PasteDoesNotJoinTheRun", u"|", {Type(u"ab"), Paste(u"cd"), Undo()}, u"ab|"},
     {"DeletionEndsTheRun", u"|", {Type(u"ab"), Delete(TLineDeletion::PreviousCodePoint), Type(u"c"), Undo()}, u"a|"},
@@ -341,8 +347,9 @@ public:
     explicit TRecordingClient(const TLineText& line) : Line_(line) {}
     void TextChanged(const TLineChange& change) override
     {
-        Events.push_back((change.Cause == Vcl::TLineCause::NewText ? "new text " : "text ") + std::to_string(change.Start) + " -" +
-                         change.Removed.toStdString() + " +" + change.Inserted.toStdString() + " = " + Marked(Line_));
+        Events.push_back((change.Cause == Vcl::TLineCause::NewText ? "new text " : "text ") +
+                         std::to_string(change.Start) + " -" + change.Removed.toStdString() + " +" +
+                         change.Inserted.toStdString() + " = " + Marked(Line_));
     }
     void SelectionChanged(Vcl::TSelectionSet) override { Events.push_back("selection = " + Marked(Line_)); }
 
@@ -378,10 +385,7 @@ const TNotifyCase NotifyCases[] = {
     {"NothingToChangeTellsNothing", u"ab|", {ReplaceAt(1, 0, u""), Delete(TLineDeletion::NextCharacter)}, {}},
     {"SelectionEvenWhereItWas", u"ab|", {Select(2, 2)}, {"selection = ab|"}},
     {"Motion", u"a^b|", {Move(PreviousCharacter)}, {"selection = a|b"}},
-    {"NewText",
-     u"ab|",
-     {[](TLineText& line) { line.SetText(QStringLiteral("xy")); }},
-     {"new text 0 -ab +xy = |xy"}},
+    {"NewText", u"ab|", {[](TLineText& line) { line.SetText(QStringLiteral("xy")); }}, {"new text 0 -ab +xy = |xy"}},
     {"UndoAndRedo",
      u"a^bc|",
      {Type(u"x"), Undo(), Redo()},

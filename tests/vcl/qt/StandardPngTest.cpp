@@ -53,7 +53,8 @@ TEST_P(TStandardPngTest, DecodesToThePixelsItWasGiven)
     int wrong = 0;
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
-            if ((decoded.pixel(x, y) & 0xFFFFFF) != image.Pixels[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)] &&
+            if ((decoded.pixel(x, y) & 0xFFFFFF) !=
+                    image.Pixels[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)] &&
                 wrong++ < 5)
                 ADD_FAILURE() << "pixel " << x << ", " << y;
     EXPECT_EQ(wrong, 0);
@@ -61,14 +62,16 @@ TEST_P(TStandardPngTest, DecodesToThePixelsItWasGiven)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TStandardPngTest,
-    ::testing::Values(
-        TCase{"OnePixel", Image(1, 1, 1, [](int, int) -> std::uint32_t { return 0x123456; })},
-        TCase{"BarsAtScale2", Image(190, 64, 2, [](int x, int) -> std::uint32_t { return (x / 3) % 2 ? 0 : 0xFFFFFF; })},
-        TCase{"Noise", Image(37, 23, 1, Noise)},
-        TCase{"RowsBeyondTheWindow", Image(11000, 3, 1, [](int x, int y) -> std::uint32_t {
-                  return x % 5000 < 2500 ? 0xFF0000u >> (8 * y) : 0x00FF00;
-              })},
-        TCase{"LongRunsOfOneColour", Image(700, 2, 3, [](int, int y) -> std::uint32_t { return y ? 0xC0C0C0 : 0x0000FF; })}),
+    ::testing::Values(TCase{"OnePixel", Image(1, 1, 1, [](int, int) -> std::uint32_t { return 0x123456; })},
+                      TCase{"BarsAtScale2",
+                            Image(190, 64, 2, [](int x, int) -> std::uint32_t { return (x / 3) % 2 ? 0 : 0xFFFFFF; })},
+                      TCase{"Noise", Image(37, 23, 1, Noise)},
+                      TCase{"RowsBeyondTheWindow", Image(11000, 3, 1,
+                                                         [](int x, int y) -> std::uint32_t {
+                                                             return x % 5000 < 2500 ? 0xFF0000u >> (8 * y) : 0x00FF00;
+                                                         })},
+                      TCase{"LongRunsOfOneColour",
+                            Image(700, 2, 3, [](int, int y) -> std::uint32_t { return y ? 0xC0C0C0 : 0x0000FF; })}),
     TestSupport::CaseName);
 
 } // namespace

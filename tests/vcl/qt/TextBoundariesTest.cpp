@@ -10,7 +10,7 @@
 
 namespace {
 
-using TestSupport::PrintTo;   // a table row prints as its name
+using TestSupport::PrintTo; // a table row prints as its name
 
 struct TBoundaryCase {
     const char* Name;

@@ -22,7 +22,7 @@ namespace {
 // whose other end the message loop watches.
 volatile std::sig_atomic_t RequestPipe = -1;
 constexpr int Requests[] = {SIGTERM, SIGINT, SIGHUP};
-struct sigaction PreviousHandling[std::size(Requests)] {};
+struct sigaction PreviousHandling[std::size(Requests)]{};
 
 extern "C" void OnTermination(int)
 {

@@ -191,7 +191,8 @@ void WholeScaleFactorSetting()
     if (!ok || std::isnan(factor) || factor <= 0) {
         // Shown as given, but on one line whatever it holds.
         QByteArray shown = asked.left(MostShownSettingBytes);
-        std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+        std::replace_if(
+            shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
         std::fprintf(stderr, "%s: QT_SCALE_FACTOR '%s' is not a positive number; the scale factor is 1\n",
                      ProgramFileName().c_str(), shown.constData());
     } else

@@ -130,8 +130,7 @@ void TEditWidget::TellSelection()
 
 void TEditWidget::TellCursor()
 {
-    if (std::exchange(Told_.Cursor, CursorPosition()) == CursorPosition() || HasSelection() ||
-        !QAccessible::isActive())
+    if (std::exchange(Told_.Cursor, CursorPosition()) == CursorPosition() || HasSelection() || !QAccessible::isActive())
         return;
     QAccessibleTextCursorEvent event(this, ToInt(CursorPosition()));
     Send(event);

@@ -24,12 +24,12 @@ enum class TKeyAction {
     Copy,
     Paste,
     Cut,
-    DeleteToLineEnd,   // onto the clipboard
+    DeleteToLineEnd, // onto the clipboard
     Move,
     Delete,
     DeleteNextWord,
     DeletePreviousWord,
-    DeleteLine,        // onto the clipboard
+    DeleteLine, // onto the clipboard
 };
 
 struct TKeyBinding {
@@ -83,8 +83,8 @@ constexpr std::array<TKeyBinding, 4> DocumentBindings{{
 template <std::size_t N>
 const TKeyBinding* Find(const std::array<TKeyBinding, N>& table, const QKeyEvent& event)
 {
-    const auto found =
-        std::find_if(table.begin(), table.end(), [&](const TKeyBinding& binding) { return event.matches(binding.Key); });
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const TKeyBinding& binding) { return event.matches(binding.Key); });
     return found == table.end() ? nullptr : &*found;
 }
 

@@ -102,7 +102,8 @@ QRect TEditWidget::TextRect() const
 {
     QStyleOptionFrame panel;
     InitFrameOption(panel);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
         .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
 }
 
@@ -133,8 +134,8 @@ std::unique_ptr<QTextLayout> TEditWidget::LayOut(qsizetype start, qsizetype leng
 {
     const qsizetype caret = CursorPosition();
     const bool composing = withPreedit && !Preedit_.isEmpty() && caret >= start && caret <= start + length;
-    return LayOutLine(*this, QStringView(Text()).sliced(start, length), composing ? ToInt(caret - start) : -1,
-                      Preedit_, PreeditFormats_);
+    return LayOutLine(*this, QStringView(Text()).sliced(start, length), composing ? ToInt(caret - start) : -1, Preedit_,
+                      PreeditFormats_);
 }
 
 int TEditWidget::LayoutIndex(qsizetype start, qsizetype length, qsizetype position, bool caretInComposition) const
@@ -201,7 +202,8 @@ qreal TEditWidget::AverageShownWidth() const
     const TShown& shown = Shown();
     if (shown.Length == 0)
         return fontMetrics().averageCharWidth();
-    return shown.Layout->lineAt(0).cursorToX(LayoutIndex(shown.Start, shown.Length, shown.Start + shown.Length, false)) /
+    return shown.Layout->lineAt(0).cursorToX(
+               LayoutIndex(shown.Start, shown.Length, shown.Start + shown.Length, false)) /
            static_cast<qreal>(shown.Length);
 }
 
@@ -223,7 +225,8 @@ TEditWidget::TPlaced TEditWidget::PlacedAround(qreal x) const
         }
     }
     for (qsizetype want = CharactersForWidth(ViewStartX_ - x + LeadWidth());;) {
-        const qsizetype start = ClusterStart(std::max<qsizetype>(0, ViewStart_ - std::min(want, MostMeasuredCharacters)));
+        const qsizetype start =
+            ClusterStart(std::max<qsizetype>(0, ViewStart_ - std::min(want, MostMeasuredCharacters)));
         const qsizetype length = ViewStart_ - start;
         std::unique_ptr<QTextLayout> layout = LayOut(start, length, true);
         const qreal width = layout->lineAt(0).cursorToX(LayoutIndex(start, length, ViewStart_, false));
@@ -482,8 +485,9 @@ void TEditWidget::paintEvent(QPaintEvent*)
     const QRect clip = TextRect().adjusted(-HorizontalMargin, 0, HorizontalMargin, 0);
     painter.setClipRect(clip);
     const TShown& shown = Shown();
-    const QPalette::ColorGroup group =
-        !isEnabled() ? QPalette::Disabled : hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+                                       : hasFocus() ? QPalette::Active
+                                                    : QPalette::Inactive;
     QList<QTextLayout::FormatRange> selections;
     const qsizetype first = std::max(SelectionStart(), shown.Start);
     const qsizetype last = std::min(SelectionEnd(), shown.Start + shown.Length);

@@ -137,7 +137,7 @@ void TEditWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         CopyToSelection();
     } else {
-        QWidget::keyPressEvent(event);   // Return and the rest go on to the window
+        QWidget::keyPressEvent(event); // Return and the rest go on to the window
     }
 }
 
@@ -206,8 +206,7 @@ void TEditWidget::focusOutEvent(QFocusEvent* event)
 {
     if (!Preedit_.isEmpty())
         QGuiApplication::inputMethod()->commit();
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
-        HasSelection())
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && HasSelection())
         SetCursorPosition(CursorPosition());
     BlinkTimer_.stop();
     update();
@@ -232,9 +231,8 @@ void TEditWidget::contextMenuEvent(QContextMenuEvent* event)
     add("&Paste", QKeySequence::Paste, true, [this] { Paste(); });
     // The menu's Delete is a step of its own, as a cut is not: what is typed
     // next is undone apart from it.
-    add("Delete", QKeySequence::UnknownKey, HasSelection(), [this] {
-        Replace(SelectionStart(), SelectionEnd() - SelectionStart(), QString());
-    });
+    add("Delete", QKeySequence::UnknownKey, HasSelection(),
+        [this] { Replace(SelectionStart(), SelectionEnd() - SelectionStart(), QString()); });
     menu.addSeparator();
     add("Select All", QKeySequence::SelectAll, SelectionEnd() - SelectionStart() < Text().size(),
         [this] { SelectAll(); });
@@ -326,11 +324,8 @@ void TEditWidget::changeEvent(QEvent* event)
         update();
         break;
     case QEvent::PaletteChange:
-    case QEvent::EnabledChange:
-        update();
-        break;
-    default:
-        break;
+    case QEvent::EnabledChange: update(); break;
+    default: break;
     }
     QWidget::changeEvent(event);
 }

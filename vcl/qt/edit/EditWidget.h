@@ -62,7 +62,7 @@ public:
     void SelectAll() { Model_.SelectAll(); }
 
     // The editing a user does, each one step that undo takes back.
-    void Insert(const QString& text) { Model_.Insert(text); }   // in place of the selection
+    void Insert(const QString& text) { Model_.Insert(text); } // in place of the selection
     void Replace(qsizetype start, qsizetype length, const QString& text) { Model_.Replace(start, length, text); }
     void DeleteSelection() { Model_.DeleteSelection(); }
     void Cut();

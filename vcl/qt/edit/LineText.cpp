@@ -16,7 +16,7 @@ qsizetype RangeEnd(qsizetype start, qsizetype length, qsizetype first, qsizetype
     if (length <= 0)
         return first;
     if (start < 0)
-        return std::clamp<qsizetype>(start + length, first, size);   // signs differ: no overflow
+        return std::clamp<qsizetype>(start + length, first, size); // signs differ: no overflow
     return length >= size - first ? size : first + length;
 }
 
@@ -30,15 +30,9 @@ void TLineText::SetText(const QString& text)
     Changed(change);
 }
 
-QString TLineText::SelectedText() const
-{
-    return Text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
-}
+QString TLineText::SelectedText() const { return Text_.mid(SelectionStart(), SelectionEnd() - SelectionStart()); }
 
-void TLineText::SetSelection(qsizetype anchor, qsizetype cursor)
-{
-    Select(anchor, cursor, TSelectionSet::Selected);
-}
+void TLineText::SetSelection(qsizetype anchor, qsizetype cursor) { Select(anchor, cursor, TSelectionSet::Selected); }
 
 void TLineText::Select(qsizetype anchor, qsizetype cursor, TSelectionSet how)
 {
@@ -101,7 +95,7 @@ std::optional<TLineChange> TLineText::Edit(qsizetype start, qsizetype length, co
     if (kind == TEditKind::Command)
         History_.Separate();
     if (from == 0 && to == size)
-        Text_ = text;   // shares the pasted text rather than copying it
+        Text_ = text; // shares the pasted text rather than copying it
     else
         Text_.replace(from, to - from, text);
     Cursor_ = Anchor_ = from + text.size();
@@ -143,9 +137,7 @@ std::optional<TLineChange> TLineText::Delete(TLineDeletion deletion)
         // goes, as in the desktop's other fields.
         MoveTo(NextWordStart(Text_, Cursor_), true);
         return Delete(TLineDeletion::NextCharacter);
-    case TLineDeletion::PreviousWord:
-        MoveTo(PreviousWordStart(Text_, Cursor_), true);
-        return DeleteSelection();
+    case TLineDeletion::PreviousWord: MoveTo(PreviousWordStart(Text_, Cursor_), true); return DeleteSelection();
     }
     return std::nullopt;
 }

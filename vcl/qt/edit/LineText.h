@@ -17,9 +17,9 @@ namespace Vcl {
 // What made a change. Assistive technology is told of each kind in its own
 // steps, those Qt's line edit tells it in.
 enum class TLineCause {
-    Inserted,   // text put in place of the selection or of a stretch, even none
-    Removed,    // a selection, a stretch, or what Backspace or Delete took; nothing put in
-    Undone,     // by undo or redo
+    Inserted, // text put in place of the selection or of a stretch, even none
+    Removed, // a selection, a stretch, or what Backspace or Delete took; nothing put in
+    Undone, // by undo or redo
     // A whole new text the program put in, rather than an edit: whoever
     // shows it starts showing it from its beginning.
     NewText,
@@ -35,9 +35,9 @@ struct TLineChange {
 
 // How the caret or the selection was set.
 enum class TSelectionSet {
-    Moved,      // the caret moved, any selection dropped
-    Extended,   // the caret moved, the selection stretching from the anchor to it
-    Selected,   // a selection from an anchor to a caret set outright
+    Moved, // the caret moved, any selection dropped
+    Extended, // the caret moved, the selection stretching from the anchor to it
+    Selected, // a selection from an anchor to a caret set outright
 };
 
 // Whoever shows the text. Each call comes after the change is made, with
@@ -66,10 +66,10 @@ enum class TEditKind {
 
 // Where the caret goes, from where it is.
 enum class TLineMotion {
-    NextCharacter,       // a letter with its marks, an emoji with its modifiers
+    NextCharacter, // a letter with its marks, an emoji with its modifiers
     PreviousCharacter,
-    NextWord,            // the start of the next word (TextBoundaries.h says what a word is)
-    PreviousWord,        // the start of this word, or of the one before
+    NextWord, // the start of the next word (TextBoundaries.h says what a word is)
+    PreviousWord, // the start of this word, or of the one before
     LineStart,
     LineEnd,
 };

@@ -75,8 +75,7 @@ bool TCanvasWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched != &Form_ || event->type() == QEvent::Resize)
             Fit();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -78,9 +78,7 @@ bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
         Output().Exposed();
     if (watched == &Window_) {
         switch (event->type()) {
-        case QEvent::UpdateRequest:
-            Output().RepaintDue();
-            break;
+        case QEvent::UpdateRequest: Output().RepaintDue(); break;
         case QEvent::Resize: {
             const QSize client = static_cast<QResizeEvent*>(event)->size();
             ClearOutside(client);
@@ -99,8 +97,7 @@ bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 #endif
             KnownScale_ = 0;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return false;
@@ -143,8 +140,8 @@ void TWindowSurface::CheckImage() const
 {
     VCL_ASSERT(QRect(QPoint(0, 0), ImageArea_).contains(Drawn_.Region().boundingRect()) || Drawn_.IsEmpty(),
                "what was drawn lies inside the image");
-    VCL_ASSERT(Image_.isNull() || (Image_.size() == ImageArea_ * ImageScale_ &&
-                                   Image_.devicePixelRatio() == ImageScale_),
+    VCL_ASSERT(Image_.isNull() ||
+                   (Image_.size() == ImageArea_ * ImageScale_ && Image_.devicePixelRatio() == ImageScale_),
                "the image covers its area at its scale");
 }
 
@@ -193,15 +190,11 @@ void TWindowSurface::Grow(const TRect& rect)
 }
 
 // A system colour is the palette's, which may change at any time.
-std::uint32_t TWindowSurface::SystemPixelOf(TColor color) const
-{
-    return ToQColor(color, Window_.palette()).rgb();
-}
+std::uint32_t TWindowSurface::SystemPixelOf(TColor color) const { return ToQColor(color, Window_.palette()).rgb(); }
 
 void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
-    VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() &&
-                   rect.Bottom <= Height(),
+    VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() && rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
     Reserve(rect);
     WatchNativeOnce();

@@ -124,10 +124,10 @@ private:
 
     QWidget& Window_;
     mutable QImage Image_;
-    mutable TPendingFills Pending_;   // device pixels of Image_
+    mutable TPendingFills Pending_; // device pixels of Image_
     int ImageScale_ = 0;
-    QSize ImageArea_;   // canvas pixels the image covers
-    int KnownScale_ = 0;   // the window's scale as last asked; 0 once it may have changed
+    QSize ImageArea_; // canvas pixels the image covers
+    int KnownScale_ = 0; // the window's scale as last asked; 0 once it may have changed
     mutable TGrowingRegion Drawn_;
     QPointer<QWindow> Native_;
     std::unique_ptr<TSurfaceOutput> Output_;

@@ -15,8 +15,7 @@ namespace Vcl {
 
 bool TX11Output::RunsHere() { return TX11Presenter::RunsHere(); }
 
-TX11Output::TX11Output(TWindowSurface& surface)
-    : Surface_(surface), Window_(surface.Window()), QtPaints_(surface)
+TX11Output::TX11Output(TWindowSurface& surface) : Surface_(surface), Window_(surface.Window()), QtPaints_(surface)
 {
     Canvas_ = new TCanvasWindow(Window_, [output = QPointer(this)](const QRegion& area) {
         if (output)

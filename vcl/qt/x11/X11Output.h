@@ -67,15 +67,15 @@ private:
     // retired.
     QPointer<TCanvasWindow> Canvas_;
     std::unique_ptr<TX11Presenter> Presenter_;
-    bool PresenterAsked_ = false;   // made at most once per native window
-    bool ShownOnReturn_ = false;    // connected to the event loop's turns
+    bool PresenterAsked_ = false; // made at most once per native window
+    bool ShownOnReturn_ = false; // connected to the event loop's turns
     bool Retired_ = false;
     // The fills of the batch under way as drawn and the area they cover of the
     // window, until shown.
     static constexpr std::size_t MostBatchFills = 4096;
     std::vector<TFill> Batch_;
     TGrowingRegion BatchArea_;
-    bool BatchTooLong_ = false;   // fills beyond MostBatchFills were not kept
+    bool BatchTooLong_ = false; // fills beyond MostBatchFills were not kept
     // Under the controls: shown by the presenter while the window was not
     // exposed, so dirty in Qt's copy of the window.
     QRegion Dirty_;

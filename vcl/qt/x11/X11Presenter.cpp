@@ -84,8 +84,8 @@ QString UnlikeImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, st
 {
     if (!visual)
         return QStringLiteral("the server lists no visual of the window");
-    if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xFF0000 ||
-        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF || (depth != 24 && depth != 32))
+    if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+        visual->blue_mask != 0xFF || (depth != 24 && depth != 32))
         return QStringLiteral("its visual is not 32-bit true colour as the image's pixels are "
                               "(class %1, depth %2, red %3, green %4, blue %5)")
             .arg(visual->_class)
@@ -107,8 +107,8 @@ QString UnlikeImage(const xcb_setup_t* setup, const xcb_visualtype_t* visual, st
 {
     QRegion area;
     for (const TFill& fill : fills)
-        area += QRect(QPoint(fill.Rect.Left, fill.Rect.Top), QPoint(fill.Rect.Right - 1, fill.Rect.Bottom - 1)) &
-                within;
+        area +=
+            QRect(QPoint(fill.Rect.Left, fill.Rect.Top), QPoint(fill.Rect.Right - 1, fill.Rect.Bottom - 1)) & within;
     return area;
 }
 
@@ -164,7 +164,8 @@ bool TX11Presenter::RunsHere()
     const char* whyNot = nullptr;
     if (QtConnection(whyNot))
         return true;
-    qCDebug(X11SurfaceLog, "Qt paints the form: %s (platform %s)", whyNot, qUtf8Printable(QGuiApplication::platformName()));
+    qCDebug(X11SurfaceLog, "Qt paints the form: %s (platform %s)", whyNot,
+            qUtf8Printable(QGuiApplication::platformName()));
     return false;
 }
 
@@ -183,8 +184,10 @@ std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
     const TReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x11->Window), nullptr));
     if (!attributes) {
-        qCDebug(X11SurfaceLog, "the X server does not show window 0x%x, Qt paints the form: the server did not "
-                               "describe it", x11->Window);
+        qCDebug(X11SurfaceLog,
+                "the X server does not show window 0x%x, Qt paints the form: the server did not "
+                "describe it",
+                x11->Window);
         return nullptr;
     }
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -204,8 +207,7 @@ std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
     return std::unique_ptr<TX11Presenter>(new TX11Presenter(std::move(x11), window));
 }
 
-TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
-    : X11_(std::move(x11)), Window_(window)
+TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window) : X11_(std::move(x11)), Window_(window)
 {
 }
 
@@ -239,12 +241,14 @@ bool TX11Presenter::ReserveFrame(const QSize& device)
         xcb_free_pixmap(c, X11_->Frame);
     X11_->Frame = xcb_generate_id(c);
     // A window-sized pixmap may not fit the server's memory: ask, once per size.
-    const TReply<xcb_generic_error_t> error(xcb_request_check(
-        c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
-                                     Extent(size.height()))));
+    const TReply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
+                                                       Extent(size.height()))));
     if (error) {
-        qCDebug(X11SurfaceLog, "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
-                               "straight onto the window", size.width(), size.height(), error->error_code);
+        qCDebug(X11SurfaceLog,
+                "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
+                "straight onto the window",
+                size.width(), size.height(), error->error_code);
         X11_->Frame = 0;
         FrameSize_ = QSize();
         return false;
@@ -289,8 +293,8 @@ bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, cons
             send();
         pixel = fill.Pixel;
         const QPoint at = (part.topLeft() - covered.topLeft()) * scale;
-        rects.push_back({Coordinate(at.x()), Coordinate(at.y()), Extent(part.width() * scale),
-                         Extent(part.height() * scale)});
+        rects.push_back(
+            {Coordinate(at.x()), Coordinate(at.y()), Extent(part.width() * scale), Extent(part.height() * scale)});
     }
     send();
     FrameOrigin_ = covered.topLeft();
@@ -319,8 +323,8 @@ void TX11Presenter::PutRows(std::uint32_t drawable, const QImage& image, const Q
             std::memcpy(Staging_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
                         image.constScanLine(device.top() + y + row) + static_cast<std::ptrdiff_t>(device.left()) * 4,
                         rowBytes);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, X11_->Gc, Extent(width), Extent(rows),
-                      Coordinate(at.x()), Coordinate(at.y() + y), 0, X11_->Depth,
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, X11_->Gc, Extent(width), Extent(rows), Coordinate(at.x()),
+                      Coordinate(at.y() + y), 0, X11_->Depth,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
                       reinterpret_cast<const std::uint8_t*>(Staging_.data()));
     }
@@ -345,13 +349,13 @@ void TX11Presenter::Show(const QImage& image, int scale, const QRegion& drawn, c
     // Canvas pixels whose device pixels the image has and X can address.
     const QRect reachable(0, 0, std::min(image.width(), MostX11Extent) / scale,
                           std::min(image.height(), MostX11Extent) / scale);
-    for (const QRect& part : drawn & reachable) {
+    for (const QRect& part : drawn& reachable) {
         const QRect device(part.topLeft() * scale, part.size() * scale);
         PutRows(X11_->Window, image, device, device.topLeft());
     }
     if (!background.isEmpty()) {
         std::vector<xcb_rectangle_t> rects;
-        for (const QRect& part : background & QRect(0, 0, MostX11Extent / scale, MostX11Extent / scale))
+        for (const QRect& part : background& QRect(0, 0, MostX11Extent / scale, MostX11Extent / scale))
             rects.push_back({Coordinate(part.left() * scale), Coordinate(part.top() * scale),
                              Extent(part.width() * scale), Extent(part.height() * scale)});
         xcb_change_gc(c, X11_->Gc, XCB_GC_FOREGROUND, &backgroundPixel);
@@ -380,9 +384,10 @@ bool TX11Presenter::Present(int scale, const std::vector<TFill>& fills, const QR
     } else {
         LastFills_.clear();
         if ((bounds.right() + 1) * scale > MostX11Extent || (bounds.bottom() + 1) * scale > MostX11Extent) {
-            qCDebug(X11SurfaceLog, "a batch reaches device pixel (%d, %d), beyond X's 16-bit coordinates: its pixels "
-                                   "go straight onto the window as far as X reaches", (bounds.right() + 1) * scale,
-                    (bounds.bottom() + 1) * scale);
+            qCDebug(X11SurfaceLog,
+                    "a batch reaches device pixel (%d, %d), beyond X's 16-bit coordinates: its pixels "
+                    "go straight onto the window as far as X reaches",
+                    (bounds.right() + 1) * scale, (bounds.bottom() + 1) * scale);
             return false;
         }
         // The pixmap reaches beyond the window only as far as X can address
@@ -414,8 +419,7 @@ bool TX11Presenter::RunsHere()
     return false;
 }
 std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget&) { return nullptr; }
-TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window)
-    : X11_(std::move(x11)), Window_(window)
+TX11Presenter::TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window) : X11_(std::move(x11)), Window_(window)
 {
 }
 TX11Presenter::~TX11Presenter() = default;

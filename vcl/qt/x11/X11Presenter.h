@@ -77,10 +77,10 @@ private:
     QWidget& Window_;
     // The last batch shown, the canvas point whose pixels sit at the
     // pixmap's top-left corner and how much of the drawing it holds from there.
-    std::vector<TFill> LastFills_;   // empty when the pixmap holds none the next may find
+    std::vector<TFill> LastFills_; // empty when the pixmap holds none the next may find
     QPoint FrameOrigin_;
-    QSize FrameCovers_;   // canvas pixels
-    QSize FrameSize_;     // device pixels
+    QSize FrameCovers_; // canvas pixels
+    QSize FrameSize_; // device pixels
     int FrameScale_ = 0;
     std::vector<std::uint32_t> Staging_;
 };

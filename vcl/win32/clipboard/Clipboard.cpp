@@ -15,7 +15,7 @@ namespace {
 constexpr double ScreenPixelsPerMetre = 96 / 0.0254;
 // Another program may hold the clipboard for a moment; that long at most.
 constexpr int OpenAttempts = 20;
-constexpr DWORD OpenPause = 10;   // milliseconds
+constexpr DWORD OpenPause = 10; // milliseconds
 
 class TOpenClipboard {
 public:
@@ -71,7 +71,7 @@ std::string DibOf(const TPixelImage& image)
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;
     header.biWidth = image.Width;
-    header.biHeight = image.Height;   // bottom-up, as most readers expect
+    header.biHeight = image.Height; // bottom-up, as most readers expect
     header.biPlanes = 1;
     header.biBitCount = 24;
     header.biCompression = BI_RGB;

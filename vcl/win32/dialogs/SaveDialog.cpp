@@ -23,8 +23,7 @@ bool HasSuffix(const std::wstring& name)
 {
     const std::size_t slash = name.find_last_of(L"\\/");
     const std::size_t dot = name.rfind(L'.');
-    return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) &&
-           dot + 1 < name.size();
+    return dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) && dot + 1 < name.size();
 }
 
 } // namespace

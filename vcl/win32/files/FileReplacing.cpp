@@ -49,7 +49,8 @@ void WriteFileInPlace(const std::string& fileName, std::string_view data)
     for (int attempt = 0; attempt < NameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
         // The digits through std::to_string: std::to_wstring formats with the C
         // library's wide printf, which would link its floating-point formatting in.
-        temporary = target + WideText("." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp");
+        temporary =
+            target + WideText("." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp");
         created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     }
@@ -86,14 +87,10 @@ void RefuseSpecialFile(const std::string& fileName)
         return;
     switch (status.st_mode & _S_IFMT) {
     case _S_IFREG:
-    case _S_IFDIR:
-        return;
-    case _S_IFIFO:
-        throw EFCreateError(fileName, "it is a named pipe, not a file");
-    case _S_IFCHR:
-        throw EFCreateError(fileName, "it is a device, not a file");
-    default:
-        throw EFCreateError(fileName, "it is not a regular file");
+    case _S_IFDIR: return;
+    case _S_IFIFO: throw EFCreateError(fileName, "it is a named pipe, not a file");
+    case _S_IFCHR: throw EFCreateError(fileName, "it is a device, not a file");
+    default: throw EFCreateError(fileName, "it is not a regular file");
     }
 }
 

@@ -38,17 +38,15 @@ private:
 void Check(HRESULT result, const char* step)
 {
     if (FAILED(result))
-        throw Exception(std::string("the picture could not be encoded as PNG (") + step + ", 0x" +
-                        [&] {
-                            // By hand rather than printf, whose formatting (floating
-                            // point included) would be linked in for this alone.
-                            std::string hex(8, '0');
-                            auto code = static_cast<std::uint32_t>(result);
-                            for (int i = 7; i >= 0; --i, code >>= 4)
-                                hex[i] = "0123456789abcdef"[code & 0xF];
-                            return hex;
-                        }() +
-                        ")");
+        throw Exception(std::string("the picture could not be encoded as PNG (") + step + ", 0x" + [&] {
+            // By hand rather than printf, whose formatting (floating
+            // point included) would be linked in for this alone.
+            std::string hex(8, '0');
+            auto code = static_cast<std::uint32_t>(result);
+            for (int i = 7; i >= 0; --i, code >>= 4)
+                hex[i] = "0123456789abcdef"[code & 0xF];
+            return hex;
+        }() + ")");
 }
 
 } // namespace

@@ -87,7 +87,7 @@ void TWindowSurface::Reserve(const TRect& rect)
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);   // rows top to bottom
+    info.bmiHeader.biHeight = -static_cast<LONG>(height); // rows top to bottom
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -212,8 +212,8 @@ void TWindowSurface::Rescale(int scale)
     Reserve(TRect{0, 0, canvasWidth, canvasHeight});
     for (int y = 0; y < canvasHeight; ++y)
         for (int x = 0; x < canvasWidth; ++x)
-            FillPixels(Bits_ + std::size_t(y) * scale * std::size_t(ImageWidth_) + std::size_t(x) * scale,
-                       ImageWidth_, scale, scale, canvas[std::size_t(y) * std::size_t(canvasWidth) + std::size_t(x)]);
+            FillPixels(Bits_ + std::size_t(y) * scale * std::size_t(ImageWidth_) + std::size_t(x) * scale, ImageWidth_,
+                       scale, scale, canvas[std::size_t(y) * std::size_t(canvasWidth) + std::size_t(x)]);
     Drawn_ = std::move(drawn);
     Batch_.Clear();
     InvalidateRect(Window_, nullptr, FALSE);

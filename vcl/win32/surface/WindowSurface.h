@@ -88,11 +88,11 @@ private:
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
 
-    HDC Memory_ = nullptr;   // holds the image, for copying it onto the window
+    HDC Memory_ = nullptr; // holds the image, for copying it onto the window
     HBITMAP Image_ = nullptr;
     HGDIOBJ Original_ = nullptr;
     std::uint32_t* Bits_ = nullptr;
-    mutable TPendingFills Pending_;   // device pixels of the image
+    mutable TPendingFills Pending_; // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
     TRegion Drawn_;

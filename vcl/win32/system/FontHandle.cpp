@@ -44,10 +44,10 @@ TFontHandle::TFontHandle(const TFont& font, int scale)
     // Heights are at most a few thousand pixels (the layout's limit), so the
     // product stays far inside int.
     const int height = font.Height() * scale;
-    Font_ = CreateFontW(height, 0, 0, 0, (font.Style() & fsBold) != 0 ? FW_BOLD : FW_NORMAL,
-                        (font.Style() & fsItalic) != 0, (font.Style() & fsUnderline) != 0,
-                        (font.Style() & fsStrikeOut) != 0, font.Charset(), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, pitchAndFamily, face.c_str());
+    Font_ =
+        CreateFontW(height, 0, 0, 0, (font.Style() & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (font.Style() & fsItalic) != 0,
+                    (font.Style() & fsUnderline) != 0, (font.Style() & fsStrikeOut) != 0, font.Charset(),
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face.c_str());
 }
 
 TFontHandle::~TFontHandle()

@@ -13,7 +13,7 @@ std::string ReadRcData(std::string_view name)
     // reads as a number) is missing as well.
     if (wide.empty() || wide.front() == L'#')
         throw missing();
-    const HRSRC found = FindResourceW(program, wide.c_str(), MAKEINTRESOURCEW(10));   // RT_RCDATA
+    const HRSRC found = FindResourceW(program, wide.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
     if (!found)
         throw missing();
     const HGLOBAL loaded = LoadResource(program, found);
@@ -26,8 +26,7 @@ std::string ReadRcData(std::string_view name)
 
 HICON ApplicationIcon(int size)
 {
-    return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED));
 }
 
 std::string ModuleBaseName()

@@ -12,7 +12,7 @@ namespace {
 
 // Windows 10 1803 and later; earlier systems refuse the flag and get an
 // ordinary waitable timer.
-constexpr DWORD HighResolution = 0x00000002;   // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+constexpr DWORD HighResolution = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
 // The waitable timer may wake the loop a hair before the steady clock
 // reaches the tick; that still counts as the tick.

@@ -130,8 +130,8 @@ private:
     std::map<TId, TTimer> Timers_;
     TId LastId_ = 0;
     HANDLE Waitable_ = nullptr;
-    HWND Window_ = nullptr;   // receives the WM_TIMER messages
-    bool Modal_ = false;       // a loop of the system's was seen to begin
+    HWND Window_ = nullptr; // receives the WM_TIMER messages
+    bool Modal_ = false; // a loop of the system's was seen to begin
     bool OwnFilterCall_ = false;
     HHOOK Filter_ = nullptr;
     // The periodic waitable timer's schedule, while it has one: it comes at

@@ -28,10 +28,7 @@ MSAAPROPID Property(TAccessibleText which)
     return which == TAccessibleText::atName ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
 }
 
-bool Annotated(HWND window)
-{
-    return GetPropW(window, L"Vcl.Annotated") != nullptr;
-}
+bool Annotated(HWND window) { return GetPropW(window, L"Vcl.Annotated") != nullptr; }
 
 } // namespace
 

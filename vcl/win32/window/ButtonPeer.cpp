@@ -31,11 +31,10 @@ public:
 private:
     HWND MakeWindow(HWND parent, const RECT& bounds) override
     {
-        const HWND window = CreateWindowExW(0, L"BUTTON", WideText(Caption_).c_str(),
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bounds.left,
-                                            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                                            parent, reinterpret_cast<HMENU>(NewControlId()),
-                                            GetModuleHandleW(nullptr), nullptr);
+        const HWND window = CreateWindowExW(
+            0, L"BUTTON", WideText(Caption_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bounds.left,
+            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+            reinterpret_cast<HMENU>(NewControlId()), GetModuleHandleW(nullptr), nullptr);
         if (!window)
             throw Exception("cannot make a button: " + SystemErrorText(GetLastError()));
         return window;

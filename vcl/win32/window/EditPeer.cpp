@@ -80,12 +80,11 @@ private:
     // the largest the field allows.
     HWND MakeWindow(HWND parent, const RECT& bounds) override
     {
-        const HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", WideText(Text_).c_str(),
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                                            bounds.left, bounds.top, bounds.right - bounds.left,
-                                            bounds.bottom - bounds.top, parent,
-                                            reinterpret_cast<HMENU>(NewControlId()), GetModuleHandleW(nullptr),
-                                            nullptr);
+        const HWND window =
+            CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", WideText(Text_).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, bounds.left, bounds.top,
+                            bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                            reinterpret_cast<HMENU>(NewControlId()), GetModuleHandleW(nullptr), nullptr);
         if (!window)
             throw Exception("cannot make a text field: " + SystemErrorText(GetLastError()));
         SendMessageW(window, EM_SETLIMITTEXT, 0, 0);

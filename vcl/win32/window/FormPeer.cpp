@@ -25,7 +25,7 @@ constexpr const wchar_t* FormClass = L"VclForm";
 // after the window is deactivated, it looks whether it still has one.
 constexpr const wchar_t* XWindowProperty = L"__wine_x11_whole_window";
 constexpr UINT_PTR XWindowCheck = 1;
-constexpr UINT XWindowCheckDelay = 50;   // milliseconds
+constexpr UINT XWindowCheckDelay = 50; // milliseconds
 
 // A form's bounds are its outer rectangle, frame included: the position as
 // the screen counts its pixels, the size in layout pixels at the window's
@@ -36,9 +36,9 @@ public:
     TFormPeerImpl(TControlClient& control, TTicks& ticks) : TWindowPeer(control), Ticks_(ticks)
     {
         RegisterFormClass();
-        const HWND window = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                            GetModuleHandleW(nullptr), nullptr);
+        const HWND window =
+            CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window)
             throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
         Attach(window, false);
@@ -228,9 +228,7 @@ void TFormPeerImpl::Activated(bool active)
 std::optional<LRESULT> TFormPeerImpl::DrawingMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND:
         // The paint covers every pixel, the background included.
         return 1;
@@ -240,21 +238,14 @@ std::optional<LRESULT> TFormPeerImpl::DrawingMessage(UINT message, WPARAM wParam
         Surface_->Paint(reinterpret_cast<HDC>(wParam), TRegion(client));
         return 0;
     }
-    case TWindowSurface::PresentMessage:
-        Surface_->Present();
-        return 0;
+    case TWindowSurface::PresentMessage: Surface_->Present(); return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             Surface_->Resized(LOWORD(lParam), HIWORD(lParam));
         return 0;
-    case WM_DPICHANGED:
-        ScaleChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
-        return 0;
-    case WM_SYSCOLORCHANGE:
-        SetColor(Color_);
-        return std::nullopt;
-    default:
-        return std::nullopt;
+    case WM_DPICHANGED: ScaleChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_SYSCOLORCHANGE: SetColor(Color_); return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -272,9 +263,7 @@ std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam
         if (HIWORD(wParam) == 0)
             Activated(LOWORD(wParam) != WA_INACTIVE);
         return 0;
-    case WM_SETFOCUS:
-        Activated(true);
-        return 0;
+    case WM_SETFOCUS: Activated(true); return 0;
     case WM_COMMAND:
         if (TWindowHolder* child = OfWindow(reinterpret_cast<HWND>(lParam)); child && lParam != 0)
             child->Command(HIWORD(wParam));
@@ -283,8 +272,8 @@ std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam
         // Enter clicks the focused button, as the dialog keys ask it of the
         // window's default button.
         const HWND focus = GetFocus();
-        if (focus && IsChild(window, focus) && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
-                                                (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0)
+        if (focus && IsChild(window, focus) &&
+            (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0)
             return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
         return 0;
     }
@@ -304,8 +293,7 @@ std::optional<LRESULT> TFormPeerImpl::ControlMessage(UINT message, WPARAM wParam
         if (ContextMenu(window, lParam))
             return 0;
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -325,9 +313,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         // filter tells too, but a loop need not call one.)
         Ticks_.ModalLoopEntered();
         break;
-    case WM_GETOBJECT:
-        TWindowHolder::AccessibilityAsked();
-        break;
+    case WM_GETOBJECT: TWindowHolder::AccessibilityAsked(); break;
     case WM_TIMER:
         if (wParam != XWindowCheck)
             break;
@@ -338,8 +324,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         Closed_ = true;
         ShowWindow(window, SW_HIDE);
         return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
         if (wParam)
             Close();
@@ -349,8 +334,7 @@ LRESULT TFormPeerImpl::Message(UINT message, WPARAM wParam, LPARAM lParam)
         Detach();
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

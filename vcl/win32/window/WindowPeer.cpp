@@ -111,15 +111,12 @@ LRESULT CALLBACK TWindowHolder::SubclassProc(HWND window, UINT message, WPARAM w
             Guarded([&] { return LRESULT(holder->ContextMenu(window, lParam)); }))
             return 0;
         break;
-    case WM_GETOBJECT:
-        AccessibilityAsked();
-        break;
+    case WM_GETOBJECT: AccessibilityAsked(); break;
     case WM_NCDESTROY: {
         holder->Detach();
         return CallWindowProcW(original, window, message, wParam, lParam);
     }
-    default:
-        break;
+    default: break;
     }
     return CallWindowProcW(original, window, message, wParam, lParam);
 }
