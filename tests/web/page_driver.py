@@ -6,26 +6,19 @@ elements, keys by their DOM names, screenshots as rows of pixels."""
 import json
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "e2e", "web"), os.path.join(HERE, "..", "e2e")]
 
 from devtools import Browser, DevToolsError  # noqa: E402,F401
 from png import read_png  # noqa: E402
+from session import wait_until  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 
-def wait_for(condition, timeout=10.0, interval=0.02, what="a condition"):
-    """Polls until condition() is truthy and returns it; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
+def wait_for(condition, timeout=10.0, what="a condition"):
+    """The harness's wait_until, with the page tests' longer default wait."""
+    return wait_until(condition, what, timeout=timeout)
 
 
 class Image:

@@ -92,11 +92,7 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
         Blank_.reset();
     Width_ = width;
     Height_ = height;
-    // Setting the element's size clears it: all of it is put again.
-    Canvas_.set("width", Width_ * Scale_);
-    Canvas_.set("height", Height_ * Scale_);
-    Context_.set("imageSmoothingEnabled", false);
-    Dirty_ = TRect{0, 0, Width_, Height_};
+    SizeElement();
 }
 
 void TCanvasSurface::SetScale(int scale)
@@ -115,6 +111,11 @@ void TCanvasSurface::SetScale(int scale)
     Pixels_ = std::move(pixels);
     PixelCount_ = count;
     Scale_ = scale;
+    SizeElement();
+}
+
+void TCanvasSurface::SizeElement()
+{
     Canvas_.set("width", Width_ * Scale_);
     Canvas_.set("height", Height_ * Scale_);
     Context_.set("imageSmoothingEnabled", false);

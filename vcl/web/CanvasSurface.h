@@ -42,6 +42,9 @@ public:
     void Present();
 
 private:
+    // The element sized anew to the image, which clears it: all of it is put again.
+    void SizeElement();
+
     val Canvas_;
     val Context_;
     int Scale_;
