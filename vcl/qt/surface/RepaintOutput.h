@@ -33,7 +33,7 @@ public:
 
     bool PresentsItself() const override { return false; }
     bool Retired() const override { return false; }
-    void Filled(const TFill& drawn, const TRect& shown) override;
+    void Filled(std::span<const TFill> drawn, const TRect& shown) override;
     void Painted(const QRegion& area) override;
     void RepaintDue() override;
     void ShownOrHidden() override;

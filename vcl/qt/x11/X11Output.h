@@ -47,7 +47,7 @@ public:
 
     bool PresentsItself() const override;
     bool Retired() const override { return Retired_; }
-    void Filled(const TFill& drawn, const TRect& shown) override;
+    void Filled(std::span<const TFill> drawn, const TRect& shown) override;
     void Painted(const QRegion& area) override;
     void RepaintDue() override;
     void ShownOrHidden() override;
