@@ -38,6 +38,11 @@ public:
     // columns of those before them, told at once when the run ends (at the
     // latest before the surface handles any event of the window or paints).
     virtual void Filled(std::span<const TFill> drawn, const TRect& shown) = 0;
+    // Whether, after the fill just told, the bars that follow it may be told
+    // as a run: the output needs nothing of them before the surface handles
+    // an event of the window or paints, or before the output ends the run
+    // itself (TWindowSurface::EndRun).
+    virtual bool TakesRuns() const = 0;
     // The window painted `area` (canvas pixels) from the image: Qt's copy of
     // the window has it now.
     virtual void Painted(const QRegion& area) = 0;

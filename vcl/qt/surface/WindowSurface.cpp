@@ -270,8 +270,8 @@ void TWindowSurface::DrawRectangle(const TRect& rect, TColor pen, TColor brush)
         Fill(output, {rect, penPixel}, shown);
         // The output knows of this bar already, so a draw's first bar asks
         // for what it needs at once (a repaint); the bars that follow it
-        // join the run.
-        if (shown == rect && (pen & clSystemColor) == 0) {
+        // join the run, where the output can wait for them.
+        if (shown == rect && (pen & clSystemColor) == 0 && output.TakesRuns()) {
             RunOpen_ = true;
             RunTop_ = rect.Top;
             RunBottom_ = rect.Bottom;
