@@ -28,10 +28,7 @@ volatile std::uint32_t Sink;
 struct TFormSurface {
     Vcl::TCanvas& Canvas() { return Form1->Canvas(); }
     Vcl::TPaintDevice& Device() { return Vcl::SurfaceOf(*Form1); }
-    void Written()
-    {
-        Sink = static_cast<std::uint32_t>(Vcl::SurfaceOf(*Form1).Pixel(0, Barcode::BandTop).value_or(0));
-    }
+    void Written() { Sink = static_cast<std::uint32_t>(Vcl::SurfaceOf(*Form1).Pixel(0, Barcode::BandTop).value_or(0)); }
 };
 
 void HandleMessages()
@@ -59,8 +56,8 @@ int main(int argc, char** argv)
         Form1->Show();
         HandleMessages();
         TFormSurface surface;
-        const Bench::TDrawPairFigures figures = Bench::TimeDrawPair(surface, static_cast<int>(repetitions),
-                                                                    static_cast<double>(sampleMs) / 1000, HandleMessages);
+        const Bench::TDrawPairFigures figures = Bench::TimeDrawPair(
+            surface, static_cast<int>(repetitions), static_cast<double>(sampleMs) / 1000, HandleMessages);
         if (!Vcl::SurfaceOf(*Form1).Pixel(0, Barcode::BandTop)) {
             std::fprintf(stderr, "upcbars_draw_pair: the surface holds no drawing\n");
             return 1;

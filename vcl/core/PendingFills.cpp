@@ -1,7 +1,6 @@
 #include "vcl/core/Graphics.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Vcl {
 
@@ -22,11 +21,15 @@ void TPendingFills::WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride)
 void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const
 {
     std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(Top_) * stride;
-    for (const TPixelFill& fill : Fills_)
-        FillPixels(first + fill.Rect.Left, stride, fill.Rect.Width(), 1, fill.Value);
-    const std::size_t bytes = static_cast<std::size_t>(Right_ - Left_) * sizeof(std::uint32_t);
-    for (int y = Top_ + 1; y < Bottom_; ++y)
-        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + Left_, first + Left_, bytes);
+    // A bar's row is a few pixels: written in place, without FillPixels' dispatch on the width.
+    for (const TPixelFill& fill : Fills_) {
+        std::uint32_t* row = first + fill.Rect.Left;
+        const int width = fill.Rect.Width();
+        const std::uint32_t value = fill.Value;
+        for (int x = 0; x < width; ++x)
+            row[x] = value;
+    }
+    CopyRowDown(first + Left_, stride, Right_ - Left_, Bottom_ - Top_ - 1);
 }
 
 void TPendingFills::WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const
