@@ -17,7 +17,7 @@ using TPixelQuad = std::array<std::uint32_t, 4>;
 
 void StoreQuad(std::uint32_t* at, const TPixelQuad& quad) { std::memcpy(at, quad.data(), sizeof quad); }
 
-TPixelQuad LoadQuad(const std::uint32_t* at)
+[[maybe_unused]] TPixelQuad LoadQuad(const std::uint32_t* at)
 {
     TPixelQuad quad;
     std::memcpy(quad.data(), at, sizeof quad);
