@@ -57,7 +57,15 @@ TDrawPairFigures TimeDrawPair(TSurface& surface, int repetitions, double sampleS
     const auto draw = [&] { DrawPattern12Once(surface, pattern); };
     const auto fill = [&] { PlainFillOnce(surface, frame); };
 
-    // Warm up, then find how many calls of the slower side fill a sample.
+    // Warm up (a browser's engine compiles the code again, optimised, once
+    // it has run a while), then find how many calls of the slower side fill
+    // a sample.
+    const auto warmUp = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - warmUp < std::chrono::milliseconds(500)) {
+        TimeEach(64, draw);
+        TimeEach(64, fill);
+        between();
+    }
     long count = 16;
     for (;;) {
         const double each = std::max(TimeEach(count, draw), TimeEach(count, fill));
