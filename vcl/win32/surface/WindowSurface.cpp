@@ -111,7 +111,7 @@ void TWindowSurface::Reserve(const TRect& rect)
     ImageHeight_ = static_cast<int>(height);
 }
 
-inline void TWindowSurface::Fill(const TRect& rect, std::uint32_t pixel)
+[[gnu::always_inline]] inline void TWindowSurface::Fill(const TRect& rect, std::uint32_t pixel)
 {
     const int scale = Scale_;
     const TRect device{rect.Left * scale, rect.Top * scale, rect.Right * scale, rect.Bottom * scale};
@@ -128,7 +128,8 @@ inline void TWindowSurface::Fill(const TRect& rect, std::uint32_t pixel)
         PostPresent();
 }
 
-void TWindowSurface::FillRect(const TRect& rect, TColor color) { Fill(rect, PixelOf(color)); }
+// Inside the client area already: the bar's path, cut again for nothing.
+void TWindowSurface::FillRect(const TRect& rect, TColor color) { Rectangle(rect, color, color); }
 
 void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
 {
