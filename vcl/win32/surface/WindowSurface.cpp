@@ -56,6 +56,15 @@ TWindowSurface::~TWindowSurface()
         DeleteObject(Background_);
 }
 
+TRegion& TWindowSurface::DrawnRegion() const
+{
+    if (!BatchInDrawn_) {
+        Drawn_.Add(Batch_.Region());
+        BatchInDrawn_ = true;
+    }
+    return Drawn_;
+}
+
 void TWindowSurface::WritePending() const
 {
     if (!Pending_.Empty())
@@ -65,7 +74,7 @@ void TWindowSurface::WritePending() const
 std::optional<TColor> TWindowSurface::Pixel(int x, int y) const
 {
     WritePending();
-    if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !Drawn_.Region().Contains(x, y))
+    if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !DrawnRegion().Contains(x, y))
         return std::nullopt;
     return RgbOf(Bits_[std::size_t(y) * std::size_t(ImageWidth_) + std::size_t(x)]);
 }
@@ -122,8 +131,8 @@ void TWindowSurface::Reserve(const TRect& rect)
     Pending_.Hold(device, pixel);
 
     const RECT area{device.Left, device.Top, device.Right, device.Bottom};
-    Drawn_.Add(area);
     Batch_.Add(area);
+    BatchInDrawn_ = false;
     if (!PresentPosted_ && !Held_)
         PostPresent();
 }
@@ -198,7 +207,10 @@ void TWindowSurface::Resized(int width, int height)
 {
     SetSize(std::max(width, 0), std::max(height, 0), Scale_);
     // Whole canvas pixels only: a partly covered one is forgotten too.
-    Drawn_.Region().Intersect(RECT{0, 0, Width() * Scale_, Height() * Scale_});
+    const RECT whole{0, 0, Width() * Scale_, Height() * Scale_};
+    DrawnRegion().Intersect(whole);
+    // What the batch drew outside is forgotten too, not joined to the drawn area later.
+    Batch_.Region().Intersect(whole);
 }
 
 void TWindowSurface::Rescale(int scale)
@@ -221,7 +233,7 @@ void TWindowSurface::Rescale(int scale)
         for (int x = 0; x < canvasWidth; ++x)
             canvas[std::size_t(y) * std::size_t(canvasWidth) + std::size_t(x)] =
                 Bits_[std::size_t(y) * from * std::size_t(ImageWidth_) + std::size_t(x) * from];
-    TRegion drawn = Drawn_.Region().Rescaled(from, scale);
+    TRegion drawn = DrawnRegion().Rescaled(from, scale);
 
     if (Original_)
         SelectObject(Memory_, Original_);
@@ -236,7 +248,7 @@ void TWindowSurface::Rescale(int scale)
         for (int x = 0; x < canvasWidth; ++x)
             FillPixels(Bits_ + std::size_t(y) * scale * std::size_t(ImageWidth_) + std::size_t(x) * scale, ImageWidth_,
                        scale, scale, canvas[std::size_t(y) * std::size_t(canvasWidth) + std::size_t(x)]);
-    Drawn_.Region() = std::move(drawn);
+    Drawn_ = std::move(drawn);
     Batch_.Clear();
     InvalidateRect(Window_, nullptr, FALSE);
 }
@@ -255,11 +267,11 @@ void TWindowSurface::Paint(HDC dc, const TRegion& area)
 {
     WritePending();
     TRegion background = area.Copy();
-    background.Subtract(Drawn_.Region());
+    background.Subtract(DrawnRegion());
     if (!background.IsEmpty())
         FillRgn(dc, background.Handle(), Background_);
     TRegion shown = area.Copy();
-    shown.Intersect(Drawn_.Region());
+    shown.Intersect(DrawnRegion());
     if (shown.IsEmpty() || !Bits_)
         return;
     // A clipping region is in device coordinates, the copy in logical ones.

@@ -56,7 +56,7 @@ public:
     // A device pixel as 0x00BBGGRR, or nothing where nothing was drawn.
     std::optional<TColor> Pixel(int x, int y) const;
     // Every device pixel drawn on and not forgotten since.
-    const TRegion& Drawn() const { return Drawn_.Region(); }
+    const TRegion& Drawn() const { return DrawnRegion(); }
 
     // The client area's size in device pixels, as the window reports it.
     void Resized(int width, int height);
@@ -85,6 +85,8 @@ private:
     // The fills of a batch are held back and written in bands of rows before
     // the image is read.
     void WritePending() const;
+    // Every device pixel drawn on and not forgotten, the batch's included.
+    TRegion& DrawnRegion() const;
 
     TTicks& Ticks_;
     // How many ticks are under way (more than one where a tick entered a
@@ -106,7 +108,9 @@ private:
     mutable TPendingFills Pending_; // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
-    TGrowingRegion Drawn_;
+    // What was drawn before the batch under way; with it, once asked.
+    mutable TRegion Drawn_;
+    mutable bool BatchInDrawn_ = true;
 
     HBRUSH Background_ = nullptr;
 
