@@ -33,6 +33,14 @@ struct TRect {
 // that is made fast, and each device's FillRect is a call to it.
 void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t value);
 
+// Copies the `width` pixels at `row` into each of the `rows` rows below it,
+// `stride` pixels apart. By memcpy (in the browser build compiled to
+// WebAssembly's own memory.copy), unless the platform part defines
+// VCL_COPY_ROWS_IN_BLOCKS for a C runtime whose copy of a row of a few
+// kilobytes is slower than filling it: then in the 16-byte blocks FillPixels
+// writes (bench/PERFORMANCE.md has the figures).
+void CopyRowDown(std::uint32_t* row, std::ptrdiff_t stride, int width, int rows);
+
 // The same for `rect` in canvas pixels of an image kept at `scale` device
 // pixels per canvas pixel, `stride` device pixels a row, starting at `pixels`.
 // The rectangle must lie inside the image.

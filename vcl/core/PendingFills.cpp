@@ -1,7 +1,6 @@
 #include "vcl/core/Graphics.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Vcl {
 
@@ -21,12 +20,27 @@ void TPendingFills::WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride)
 
 void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const
 {
-    std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(Top_) * stride;
-    for (const TPixelFill& fill : Fills_)
-        FillPixels(first + fill.Rect.Left, stride, fill.Rect.Width(), 1, fill.Value);
-    const std::size_t bytes = static_cast<std::size_t>(Right_ - Left_) * sizeof(std::uint32_t);
-    for (int y = Top_ + 1; y < Bottom_; ++y)
-        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + Left_, first + Left_, bytes);
+    // The row written fill by fill is the one the others are copied from. A
+    // processor takes a load for one of the stores before it when their
+    // addresses agree in their last 12 bits, and waits for that store: a row
+    // a little more than 4 KiB long puts each row below just past the one
+    // above modulo 4 KiB, so copying down from the top row makes every load
+    // wait on the row just stored, while copying up from the bottom row puts
+    // the loads ahead of the stores. Either way each row ends the same.
+    constexpr std::ptrdiff_t Page = 4096 / sizeof(std::uint32_t);
+    const std::ptrdiff_t past = (stride % Page + Page) % Page;
+    const bool upward = past != 0 && past < Page / 2;
+    const int sourceRow = upward ? Bottom_ - 1 : Top_;
+    std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(sourceRow) * stride;
+    // A bar's row is a few pixels: written in place, without FillPixels' dispatch on the width.
+    for (const TPixelFill& fill : Fills_) {
+        std::uint32_t* row = source + fill.Rect.Left;
+        const int width = fill.Rect.Width();
+        const std::uint32_t value = fill.Value;
+        for (int x = 0; x < width; ++x)
+            row[x] = value;
+    }
+    CopyRowDown(source + Left_, upward ? -stride : stride, Right_ - Left_, Bottom_ - Top_ - 1);
 }
 
 void TPendingFills::WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const
