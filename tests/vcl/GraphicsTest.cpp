@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -170,6 +171,42 @@ const THeldBatch HeldBatches[] = {
 
 using TestSupport::PrintTo; // a table row prints as its name
 
+// The fills still held are one run (or one fill) exactly where they cover a
+// rectangle and change nothing else; then each part of it written into
+// another image holds what the first will, there and nowhere else, and the
+// fills stay held.
+void ExpectRunWrittenAlsoElsewhere(const TPendingFills& pending, const std::vector<std::uint32_t>& expected, int width)
+{
+    const TRect run = pending.RunArea();
+    if (run.IsEmpty())
+        return;
+    const std::vector<std::uint32_t> untouched = Numbered(width);
+    for (int y = 0; y < HeldHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const bool inside = x >= run.Left && x < run.Right && y >= run.Top && y < run.Bottom;
+            ASSERT_EQ(expected[i] != untouched[i], inside) << "pixel " << x << ", " << y;
+        }
+    const TRect parts[] = {run,
+                           {run.Left + 1, run.Top + 2, run.Right - 1, run.Bottom - 3},
+                           {run.Left - 5, run.Top + 1, run.Left + 2, run.Bottom + 5},
+                           {run.Right, run.Top, run.Right + 3, run.Bottom}};
+    for (const TRect& within : parts) {
+        std::vector<std::uint32_t> other = untouched;
+        pending.WriteAlsoTo(other.data(), width, within);
+        for (int y = 0; y < HeldHeight; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                const bool written = x >= std::max(run.Left, within.Left) && x < std::min(run.Right, within.Right) &&
+                                     y >= std::max(run.Top, within.Top) && y < std::min(run.Bottom, within.Bottom);
+                ASSERT_EQ(other[i], written ? expected[i] : untouched[i])
+                    << "pixel " << x << ", " << y << " within " << within.Left << ", " << within.Top << ", "
+                    << within.Right << ", " << within.Bottom;
+            }
+    }
+    EXPECT_FALSE(pending.Empty());
+}
+
 class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
 
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
@@ -186,6 +223,7 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
                 pending.WriteTo(held.data(), width);
             pending.Hold(rect, value);
         }
+        ExpectRunWrittenAlsoElsewhere(pending, expected, width);
         pending.WriteTo(held.data(), width);
         EXPECT_TRUE(pending.Empty());
         EXPECT_EQ(held, expected);

@@ -75,6 +75,14 @@ public:
     // Writes every fill held into the image whose first pixel is `pixels`,
     // `stride` pixels a row, and holds none after.
     void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
+    // What they cover, when that is a rectangle they fill exactly (one fill,
+    // or one run of bars); empty otherwise.
+    TRect RunArea() const { return !Fills_.empty() && OneRun_ ? TRect{Left_, Top_, Right_, Bottom_} : TRect{}; }
+    // Writes the part of them inside `within` (a part of RunArea(), which is
+    // not empty) into another image laid out as the one they are for, and
+    // keeps them: what the first image will hold there once they are written
+    // into it, for the price of writing them rather than reading it.
+    void WriteAlsoTo(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const;
     // Forgets them unwritten (the image they were for is gone).
     void Clear() { Fills_.clear(); }
 
@@ -85,7 +93,7 @@ private:
     };
     bool Continues(const TRect& rect) const;
     void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
-    void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const;
 
     std::vector<TPixelFill> Fills_;
     int Top_ = 0;

@@ -1,5 +1,7 @@
 #include "vcl/core/Graphics.h"
 
+#include "vcl/core/Assert.h"
+
 #include <algorithm>
 
 namespace Vcl {
@@ -11,14 +13,29 @@ void TPendingFills::WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride)
         FillPixels(pixels + static_cast<std::ptrdiff_t>(fill.Rect.Top) * stride + fill.Rect.Left, stride,
                    fill.Rect.Width(), fill.Rect.Height(), fill.Value);
     } else if (OneRun_) {
-        WriteOneRowAndCopy(pixels, stride);
+        WriteOneRowAndCopy(pixels, stride, {Left_, Top_, Right_, Bottom_});
     } else {
         WriteInBands(pixels, stride);
     }
     Fills_.clear();
 }
 
-void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const
+void TPendingFills::WriteAlsoTo(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const
+{
+    VCL_ASSERT(!RunArea().IsEmpty(), "only one fill or one run is written to a part of another image");
+    const TRect area{std::max(within.Left, Left_), std::max(within.Top, Top_), std::min(within.Right, Right_),
+                     std::min(within.Bottom, Bottom_)};
+    if (area.IsEmpty())
+        return;
+    if (Fills_.size() == 1)
+        FillPixels(pixels + static_cast<std::ptrdiff_t>(area.Top) * stride + area.Left, stride, area.Width(),
+                   area.Height(), Fills_.front().Value);
+    else
+        WriteOneRowAndCopy(pixels, stride, area);
+}
+
+// `within`: rows and columns of the run, all of whose rows end the same.
+void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const
 {
     // The row written fill by fill is the one the others are copied from. A
     // processor takes a load for one of the stores before it when their
@@ -30,17 +47,17 @@ void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t str
     constexpr std::ptrdiff_t Page = 4096 / sizeof(std::uint32_t);
     const std::ptrdiff_t past = (stride % Page + Page) % Page;
     const bool upward = past != 0 && past < Page / 2;
-    const int sourceRow = upward ? Bottom_ - 1 : Top_;
+    const int sourceRow = upward ? within.Bottom - 1 : within.Top;
     std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(sourceRow) * stride;
     // A bar's row is a few pixels: written in place, without FillPixels' dispatch on the width.
     for (const TPixelFill& fill : Fills_) {
-        std::uint32_t* row = source + fill.Rect.Left;
-        const int width = fill.Rect.Width();
+        const int left = std::max(fill.Rect.Left, within.Left);
+        const int right = std::min(fill.Rect.Right, within.Right);
         const std::uint32_t value = fill.Value;
-        for (int x = 0; x < width; ++x)
-            row[x] = value;
+        for (int x = left; x < right; ++x)
+            source[x] = value;
     }
-    CopyRowDown(source + Left_, upward ? -stride : stride, Right_ - Left_, Bottom_ - Top_ - 1);
+    CopyRowDown(source + within.Left, upward ? -stride : stride, within.Width(), within.Height() - 1);
 }
 
 void TPendingFills::WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const

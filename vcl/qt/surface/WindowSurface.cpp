@@ -6,7 +6,9 @@
 #include "vcl/qt/surface/RepaintOutput.h"
 
 #include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTransform>
 #include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
@@ -305,18 +307,68 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
     output.Filled({&drawn, 1}, shown);
 }
 
+// Where the painter paints on an image of 32-bit pixels, at the surface
+// image's own scale and a whole-pixel offset, and the fills held since the
+// image was last written cover a rectangle (one run of bars: the frames of the
+// ticks since), the part of it inside `area` is written straight into the
+// painter's image: a second write of pixels a row of which is in the cache,
+// instead of a copy that reads every row back from the surface's image. The
+// fills stay held, and are written into the surface's image when it is read.
+// Returns the part written, in canvas pixels; empty where it wrote nothing.
+QRect TWindowSurface::WriteHeldRun(QPainter& painter, const QRegion& area)
+{
+    const TRect run = Pending_.RunArea();
+    const int scale = ImageScale_;
+    if (run.IsEmpty() || scale == 0 || painter.hasClipping() || painter.opacity() != 1.0)
+        return QRect();
+    // The canvas pixels the run covers whole, inside the area.
+    const QRect covered = QRect(QPoint((run.Left + scale - 1) / scale, (run.Top + scale - 1) / scale),
+                                QPoint(run.Right / scale - 1, run.Bottom / scale - 1)) &
+                          area.boundingRect();
+    if (covered.isEmpty() || !(QRegion(covered) - area).isEmpty())
+        return QRect();
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QRect();
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        !target->isDetached())
+        return QRect();
+    const QTransform& toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != scale || toDevice.m22() != scale)
+        return QRect();
+    const double dx = toDevice.dx(), dy = toDevice.dy();
+    if (dx < 0 || dy < 0 || dx > target->width() || dy > target->height() || dx != std::floor(dx) ||
+        dy != std::floor(dy))
+        return QRect();
+    const int left = static_cast<int>(dx), top = static_cast<int>(dy);
+    const TRect within{covered.left() * scale, covered.top() * scale, (covered.right() + 1) * scale,
+                       (covered.bottom() + 1) * scale};
+    if (!target->rect().contains(QRect(within.Left + left, within.Top + top, within.Width(), within.Height())))
+        return QRect();
+    const std::ptrdiff_t stride = target->bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+    std::uint32_t* origin = reinterpret_cast<std::uint32_t*>(target->bits()) + top * stride + left;
+    Pending_.WriteAlsoTo(origin, stride, within);
+    return covered;
+}
+
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
     EndRun();
-    WritePending();
     Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());
     const QRegion& drawn = Drawn_.Region();
     for (const QRect& part : area - drawn)
         painter.fillRect(part, background);
-    const QRegion shown = area & drawn;
+    QRegion shown = area & drawn;
+    if (!shown.isEmpty())
+        shown -= WriteHeldRun(painter, area);
     if (shown.isEmpty())
         return;
+    WritePending();
     // Every drawn pixel is opaque, so copying gives what blending would, for
     // less. Read as an opaque format, the same pixels are what the window's
     // backing store holds, so the painter copies rows instead of converting

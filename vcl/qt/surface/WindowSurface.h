@@ -119,6 +119,7 @@ private:
     bool ContinuesRun(const TRect& rect) const;
     void HandOverRun();
     void WritePending() const;
+    QRect WriteHeldRun(QPainter& painter, const QRegion& area);
     // Whatever the canvas draws is opaque. Only system colours need the
     // palette; the others are worked out here, without a call, once a bar.
     std::uint32_t PixelOf(TColor color) const
