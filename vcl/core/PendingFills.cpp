@@ -50,12 +50,21 @@ void TPendingFills::WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t str
     const int sourceRow = upward ? within.Bottom - 1 : within.Top;
     std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(sourceRow) * stride;
     // A bar's row is a few pixels: written in place, without FillPixels' dispatch on the width.
-    for (const TPixelFill& fill : Fills_) {
-        const int left = std::max(fill.Rect.Left, within.Left);
-        const int right = std::min(fill.Rect.Right, within.Right);
-        const std::uint32_t value = fill.Value;
-        for (int x = left; x < right; ++x)
-            source[x] = value;
+    if (within.Left == Left_ && within.Right == Right_) {
+        for (const TPixelFill& fill : Fills_) {
+            std::uint32_t* row = source + fill.Rect.Left;
+            const int width = fill.Rect.Width();
+            const std::uint32_t value = fill.Value;
+            for (int x = 0; x < width; ++x)
+                row[x] = value;
+        }
+    } else {
+        for (const TPixelFill& fill : Fills_) {
+            const int right = std::min(fill.Rect.Right, within.Right);
+            const std::uint32_t value = fill.Value;
+            for (int x = std::max(fill.Rect.Left, within.Left); x < right; ++x)
+                source[x] = value;
+        }
     }
     CopyRowDown(source + within.Left, upward ? -stride : stride, within.Width(), within.Height() - 1);
 }
