@@ -1,7 +1,7 @@
 #pragma once
 // Shows a window surface through Qt's repaints: every fill asks the window to
 // repaint just its own area, and the window's paint handler copies it from the
-// surface's image.
+// surface's image (TWindowSurface::Paint).
 //
 // The fills of one batch (everything drawn before control goes back to the
 // event loop) share one request to the window: the first asks for its own

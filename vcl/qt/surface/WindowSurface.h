@@ -3,7 +3,8 @@
 // device pixels that keeps everything drawn on it. A draw touches only its own
 // pixels, and the surface's output shows just those: through Qt's repaints
 // (TRepaintOutput), where the window's paint handler copies the image where
-// something was drawn and fills the background elsewhere, or on X11 through
+// something was drawn (or writes a run of bars not yet written into the image
+// straight into Qt's) and fills the background elsewhere, or on X11 through
 // the X server itself (TX11Output). Nothing is erased before a draw, and a
 // resize keeps what was drawn wherever the window still covers it.
 //
