@@ -164,6 +164,14 @@ const THeldBatch HeldBatches[] = {
      {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1}, {{6, 6, 29, 44}, 2}}},
     {"ARunThenBarsApart", {{{0, 10, 4, 40}, 1}, {{4, 10, 8, 40}, 2}, {{20, 10, 24, 40}, 3}, {{2, 0, 30, 5}, 4}}},
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
+    // Runs of one band one after another, as a scroll draws them: the rows of
+    // one may wait while the next is written.
+    {"RunsOfOneBandMeeting",
+     {{{10, 10, 20, 40}, 1}, {{20, 10, 30, 40}, 2}, {{0, 10, 4, 40}, 3}, {{4, 10, 10, 40}, 4}, {{5, 10, 25, 40}, 5}}},
+    {"RunsOfOneBandApart", {{{0, 10, 5, 40}, 1}, {{5, 10, 8, 40}, 2}, {{20, 10, 25, 40}, 3}, {{25, 10, 30, 40}, 4}}},
+    {"ARunThenOtherRowsOverIt", {{{0, 10, 10, 40}, 1}, {{10, 10, 20, 40}, 2}, {{5, 20, 25, 30}, 3}, {{0, 0, 3, 5}, 4}}},
+    {"ARunThenARunOfOtherRows",
+     {{{0, 10, 10, 40}, 1}, {{10, 10, 20, 40}, 2}, {{0, 12, 15, 45}, 3}, {{15, 12, 30, 45}, 4}}},
 };
 
 using TestSupport::PrintTo; // a table row prints as its name
@@ -182,6 +190,25 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
             pending.WriteTo(held.data(), HeldWidth);
         pending.Hold(rect, value);
     }
+    pending.WriteTo(held.data(), HeldWidth);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_EQ(held, expected);
+}
+
+// So do they when a run's rows wait to be copied until the end.
+TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOneWhenRowsWait)
+{
+    std::vector<std::uint32_t> expected = Numbered();
+    for (const auto& [rect, value] : GetParam().Fills)
+        FillPixels(expected.data() + rect.Top * HeldWidth + rect.Left, HeldWidth, rect.Width(), rect.Height(), value);
+    std::vector<std::uint32_t> held = Numbered();
+    TPendingFills pending;
+    for (const auto& [rect, value] : GetParam().Fills) {
+        if (!pending.Takes(rect))
+            pending.WriteFirstRows(held.data(), HeldWidth);
+        pending.Hold(rect, value);
+    }
+    pending.WriteFirstRows(held.data(), HeldWidth);
     pending.WriteTo(held.data(), HeldWidth);
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(held, expected);

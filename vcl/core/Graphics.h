@@ -63,12 +63,24 @@ public:
     // Holds `rect` (device pixels: non-empty, inside the image it is written
     // to) to be set to `value`; only what it Takes.
     void Hold(const TRect& rect, std::uint32_t value);
-    bool Empty() const { return Fills_.empty(); }
+    // Whether nothing is left to write: no fill held, no row waiting.
+    bool Empty() const { return Fills_.empty() && !Copying_; }
     // Writes every fill held into the image whose first pixel is `pixels`,
-    // `stride` pixels a row, and holds none after.
+    // `stride` pixels a row, and holds none after; rows waiting are copied
+    // first.
     void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
+    // The same, except that of a run of bars only the first row is written:
+    // its other rows wait to be copied from it until WriteTo, so that a band
+    // drawn again and again over the same rows (a scroll) is copied down its
+    // rows once, when the image is read, not once a draw. Rows waiting are
+    // copied first unless the run spans their rows and meets their columns.
+    void WriteFirstRows(std::uint32_t* pixels, std::ptrdiff_t stride);
     // Forgets them unwritten (the image they were for is gone).
-    void Clear() { Fills_.clear(); }
+    void Clear()
+    {
+        Fills_.clear();
+        Copying_ = false;
+    }
 
 private:
     struct TPixelFill {
@@ -77,7 +89,9 @@ private:
     };
     bool Continues(const TRect& rect) const;
     void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
-    void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    void WriteFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    void CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left, int right) const;
+    void CopyWaitingRows(std::uint32_t* pixels, std::ptrdiff_t stride);
 
     std::vector<TPixelFill> Fills_;
     int Top_ = 0;
@@ -87,6 +101,13 @@ private:
     bool OneRun_ = true;
     int Left_ = 0;
     int Right_ = 0;
+    // Rows (CopyTop_, CopyBottom_) are to be row CopyTop_ over columns
+    // [CopyLeft_, CopyRight_), while Copying_.
+    bool Copying_ = false;
+    int CopyTop_ = 0;
+    int CopyBottom_ = 0;
+    int CopyLeft_ = 0;
+    int CopyRight_ = 0;
 };
 
 // One solid rectangle of a drawing, in canvas pixels.

@@ -229,8 +229,10 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
     if (!shown.IsEmpty()) {
         const int scale = ImageScale_;
         const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
+        // What is shown goes to the screen from the fills, not from the
+        // image: a band's rows wait to be copied until the image is read.
         if (!Pending_.Takes(device))
-            WritePending();
+            Pending_.WriteFirstRows(Pixels(), Stride());
         Pending_.Hold(device, drawn.Pixel);
         Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         CheckImage();
