@@ -8,8 +8,13 @@
 //                             the window with MIT-SHM, every tick
 //   upcbars_xcb_band --copy   puts the band on the window once, then has the
 //                             server copy it one pixel left within the window,
-//                             every tick: the least any client could send, as
-//                             the program's own scroll step does
+//                             every tick: the least any client could send
+//   upcbars_xcb_band --tile   puts the band's first rows into a pixmap once,
+//                             then has the server fill the band's rectangle
+//                             from it as a tile, one pixel further left every
+//                             tick: as little sent, and the least the server
+//                             does, writing the band's pixels from the same few
+//                             rows, as the program's own scroll step does
 //
 // Both run until they are terminated.
 
@@ -43,8 +48,9 @@ constexpr auto Interval = std::chrono::milliseconds(30);
 int main(int argc, char** argv)
 {
     const bool copy = argc == 2 && std::strcmp(argv[1], "--copy") == 0;
-    if (argc > 2 || (argc == 2 && !copy)) {
-        std::fprintf(stderr, "usage: %s [--copy]\n", argv[0]);
+    const bool tile = argc == 2 && std::strcmp(argv[1], "--tile") == 0;
+    if (argc > 2 || (argc == 2 && !copy && !tile)) {
+        std::fprintf(stderr, "usage: %s [--copy | --tile]\n", argv[0]);
         return 2;
     }
     const TControlLayout& form = ProgramLayout().Form;
@@ -90,6 +96,15 @@ int main(int argc, char** argv)
                           static_cast<std::uint16_t>(bandWidth), BandHeight, static_cast<std::int16_t>(x), BandTop,
                           screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared, 0);
     };
+    // The tile: the band's first rows, as many as the program's tile has.
+    constexpr int TileRows = 8;
+    const xcb_pixmap_t tilePixmap = xcb_generate_id(c);
+    const xcb_gcontext_t tileGc = xcb_generate_id(c);
+    if (tile) {
+        xcb_create_pixmap(c, screen->root_depth, tilePixmap, window, static_cast<std::uint16_t>(bandWidth), TileRows);
+        const std::uint32_t tiled[] = {XCB_FILL_STYLE_TILED, tilePixmap, noExposures};
+        xcb_create_gc(c, tileGc, window, XCB_GC_FILL_STYLE | XCB_GC_TILE | XCB_GC_GRAPHICS_EXPOSURES, tiled);
+    }
     int start = ScrollStart;
     bool drawn = false;
     auto next = std::chrono::steady_clock::now() + Interval;
@@ -114,6 +129,19 @@ int main(int argc, char** argv)
         if (!copy) {
             DrawBand(pixels);
             put(std::max(0, start));
+        } else if (tile) {
+            if (!drawn) {
+                DrawBand(pixels);
+                xcb_shm_put_image(c, tilePixmap, gc, static_cast<std::uint16_t>(bandWidth), BandHeight, 0, 0,
+                                  static_cast<std::uint16_t>(bandWidth), TileRows, 0, 0, screen->root_depth,
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared, 0);
+                drawn = true;
+            }
+            const std::uint32_t origin[] = {static_cast<std::uint32_t>(start), BandTop};
+            xcb_change_gc(c, tileGc, XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, origin);
+            const xcb_rectangle_t band{static_cast<std::int16_t>(std::max(0, start)), BandTop,
+                                       static_cast<std::uint16_t>(bandWidth + std::min(0, start)), BandHeight};
+            xcb_poly_fill_rectangle(c, window, tileGc, 1, &band);
         } else if (!drawn) {
             DrawBand(pixels);
             put(start);
