@@ -37,7 +37,15 @@ namespace {
 struct WindowSurface {
     Vcl::TCanvas& Canvas() { return Form1->Canvas(); }
     Vcl::TPaintDevice& Device() { return Vcl::SurfaceOf(*Form1); }
-    void Written() { benchmark::DoNotOptimize(Vcl::SurfaceOf(*Form1).Image().constBits()); }
+    // In the program each draw is a batch of its own, whose last run of bars
+    // the output learns of as the event loop turns; here no event comes
+    // between draws, so the run is ended with each, as a tick ends it.
+    void Written()
+    {
+        Vcl::TWindowSurface& surface = Vcl::SurfaceOf(*Form1);
+        surface.EndRun();
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
 };
 
 using Bench::BM_DrawPattern12;

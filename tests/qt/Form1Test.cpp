@@ -156,6 +156,18 @@ TEST_F(TForm1Test, DrawingSurvivesResizeAndTheSurfaceGrows)
     EXPECT_EQ(SurfaceRuns(Surface(), 660, 1400), (std::vector<TRun>{{0, 1300, Undrawn}, {1300, 1400, Aqua}}));
 }
 
+// Row y of what the window shows from x 0 to `to`, as runs in canvas pixels,
+// with the window's background read as Undrawn. Each canvas pixel must show
+// as one uniform block of device pixels.
+std::vector<TRun> ShownRuns(QWidget& window, int y, int to)
+{
+    const QImage shown = window.grab(QRect(0, y, to, 1)).toImage();
+    const int scale = static_cast<int>(shown.devicePixelRatio());
+    const QRgb background = window.palette().color(QPalette::Window).rgb();
+    const auto colorOf = [&](QRgb pixel) { return pixel == background ? Undrawn : ColorOf(pixel); };
+    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(shown, x, 0, scale, colorOf); });
+}
+
 // Records the area of every paint event the window receives.
 class TPaintRecorder : public QObject {
 public:
@@ -212,9 +224,19 @@ TEST_F(TForm1Test, RectanglesDrawnTogetherRepaintOnceTheirUnionAlsoAfterTheWindo
     canvas.Rectangle(10, 200, 30, 400);
     canvas.Rectangle(50, 220, 60, 300);
     canvas.Rectangle(20, 390, 40, 410);
+    // A band of bars, each meeting the one before, as the program draws them.
+    for (int x = 60; x < 90; x += 6) {
+        const Vcl::TColor color = x % 12 == 0 ? Black : Aqua;
+        canvas.Pen().SetColor(color);
+        canvas.Brush().SetColor(color);
+        canvas.Rectangle(x, 200, x + 6, 400);
+    }
+    canvas.Pen().SetColor(Aqua);
+    canvas.Brush().SetColor(Aqua);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.Regions.empty(), 2000);
     QCoreApplication::processEvents();
-    const QRegion drawn = QRegion(10, 200, 20, 200) + QRegion(50, 220, 10, 80) + QRegion(20, 390, 20, 20);
+    const QRegion drawn =
+        QRegion(10, 200, 20, 200) + QRegion(50, 220, 10, 80) + QRegion(20, 390, 20, 20) + QRegion(60, 200, 30, 200);
     EXPECT_EQ(recorder.Regions, std::vector<QRegion>{drawn}) << "one repaint of exactly what was drawn";
 
     // Drawn just before the window hides: whatever became of that repaint,
@@ -235,18 +257,17 @@ TEST_F(TForm1Test, RectanglesDrawnTogetherRepaintOnceTheirUnionAlsoAfterTheWindo
     const int scale = Surface().Scale();
     EXPECT_EQ(ColorOf(shown.pixel(125 * scale, 250 * scale)), Black);
     EXPECT_EQ(ColorOf(shown.pixel(105 * scale, 250 * scale)), Aqua);
-}
-
-// Row y of what the window shows from x 0 to `to`, as runs in canvas pixels,
-// with the window's background read as Undrawn. Each canvas pixel must show
-// as one uniform block of device pixels.
-std::vector<TRun> ShownRuns(QWidget& window, int y, int to)
-{
-    const QImage shown = window.grab(QRect(0, y, to, 1)).toImage();
-    const int scale = static_cast<int>(shown.devicePixelRatio());
-    const QRgb background = window.palette().color(QPalette::Window).rgb();
-    const auto colorOf = [&](QRgb pixel) { return pixel == background ? Undrawn : ColorOf(pixel); };
-    return TestSupport::FoldRuns(0, to, [&](int x) { return CanvasPixel(shown, x, 0, scale, colorOf); });
+    EXPECT_EQ(ShownRuns(*Vcl::WidgetOf(*Form), 250, 95), (std::vector<TRun>{{0, 10, Undrawn},
+                                                                            {10, 30, Aqua},
+                                                                            {30, 50, Undrawn},
+                                                                            {50, 60, Aqua},
+                                                                            {60, 66, Black},
+                                                                            {66, 72, Aqua},
+                                                                            {72, 78, Black},
+                                                                            {78, 84, Aqua},
+                                                                            {84, 90, Black},
+                                                                            {90, 95, Undrawn}}))
+        << "every bar of the band shows";
 }
 
 TEST_F(TForm1Test, PaintShowsDrawnPixelsExactlyAndForgetsWhatAShrunkWindowNoLongerCovered)

@@ -135,10 +135,4 @@ void TPaintDevice::Rectangle(const TRect& rect, TColor pen, TColor brush)
     });
 }
 
-void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
-{
-    Device_->Rectangle({std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}, Pen_.Color(),
-                       Brush_.Color());
-}
-
 } // namespace Vcl

@@ -258,7 +258,12 @@ public:
     // Outlines [X1, X2) x [Y1, Y2) with a one-pixel pen just inside its edges
     // and fills the inside with the brush. Any 32-bit coordinates are valid:
     // swapped corners are put in order and everything is clipped to the device.
-    void Rectangle(int X1, int Y1, int X2, int Y2);
+    // Inline: a draw calls it once a bar.
+    void Rectangle(int X1, int Y1, int X2, int Y2)
+    {
+        Device_->Rectangle({std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}, Pen_.Color(),
+                           Brush_.Color());
+    }
 
 private:
     TPaintDevice* Device_;

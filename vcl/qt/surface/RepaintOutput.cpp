@@ -21,7 +21,7 @@ void TRepaintOutput::CheckHeldBack() const
     VCL_ASSERT(!RepaintPending_ || Window_.isWindow(), "only a top-level window is left a repaint pending");
 }
 
-void TRepaintOutput::Filled(const TFill&, const TRect& shown)
+void TRepaintOutput::Filled(std::span<const TFill>, const TRect& shown)
 {
     if (shown.IsEmpty())
         return;

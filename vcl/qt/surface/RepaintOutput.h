@@ -33,7 +33,10 @@ public:
 
     bool PresentsItself() const override { return false; }
     bool Retired() const override { return false; }
-    void Filled(const TFill& drawn, const TRect& shown) override;
+    void Filled(std::span<const TFill> drawn, const TRect& shown) override;
+    // While a repaint is pending: its UpdateRequest reaches the surface's
+    // filter, which ends the run, before the repaint is due.
+    bool TakesRuns() const override { return RepaintPending_; }
     void Painted(const QRegion& area) override;
     void RepaintDue() override;
     void ShownOrHidden() override;

@@ -12,6 +12,7 @@
 #include "vcl/core/ScrollStep.h"
 
 #include <cstdint>
+#include <span>
 
 class QRegion;
 class QSize;
@@ -28,11 +29,20 @@ public:
     // over to Qt's repaints.
     virtual bool Retired() const = 0;
 
-    // The canvas drew `drawn` (canvas pixels, as drawn: it may reach beyond
-    // the client area or lie wholly outside it) and the surface's image holds
-    // its pixels where it is `shown`, the part inside the client area (empty
-    // where there is none).
-    virtual void Filled(const TFill& drawn, const TRect& shown) = 0;
+    // The canvas drew the fills `drawn`, in the order drawn (canvas pixels,
+    // as drawn: a fill may reach beyond the client area or lie wholly outside
+    // it), and the surface's image holds their pixels where they are `shown`,
+    // the part inside the client area (empty where there is none). `shown` is
+    // one rectangle: either a single fill is told, or a run of bars that each
+    // lie inside the client area, span the same rows and meet or overlap the
+    // columns of those before them, told at once when the run ends (at the
+    // latest before the surface handles any event of the window or paints).
+    virtual void Filled(std::span<const TFill> drawn, const TRect& shown) = 0;
+    // Whether, after the fill just told, the bars that follow it may be told
+    // as a run: the output needs nothing of them before the surface handles
+    // an event of the window or paints, or before the output ends the run
+    // itself (TWindowSurface::EndRun).
+    virtual bool TakesRuns() const = 0;
     // The window painted `area` (canvas pixels) from the image: Qt's copy of
     // the window has it now.
     virtual void Painted(const QRegion& area) = 0;

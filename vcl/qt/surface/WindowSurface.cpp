@@ -74,6 +74,8 @@ bool TWindowSurface::WindowExposed() const { return Native_ && Native_->isExpose
 // (uncovered, restored). The filters see both before the window does.
 bool TWindowSurface::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Native_ || watched == &Window_)
+        EndRun();
     if (watched == Native_ && event->type() == QEvent::Expose)
         Output().Exposed();
     if (watched == &Window_) {
@@ -196,12 +198,63 @@ void TWindowSurface::FillRect(const TRect& rect, TColor color)
 {
     VCL_ASSERT(!rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= Width() && rect.Bottom <= Height(),
                "a canvas fills only what lies inside the client area");
+    EndRun();
     Reserve(rect);
     WatchNativeOnce();
     Fill(Output(), {rect, PixelOf(color)}, rect);
 }
 
+// Whether `rect`, a fill of one colour that is not a system colour, joins the
+// run under way.
+inline bool TWindowSurface::ContinuesRun(const TRect& rect) const
+{
+    return RunOpen_ && rect.Top == RunTop_ && rect.Bottom == RunBottom_ && rect.Left >= 0 && rect.Left < rect.Right &&
+           rect.Left <= RunRight_ && rect.Right >= RunLeft_ && rect.Right <= RunImageRight_ &&
+           rect.Right <= Window_.width() && rect.Bottom <= Window_.height() && RunFills_.size() < MostRunFills;
+}
+
+// A bar of a run needs none of the checks a first bar does: the run ends
+// before anything that could change their answers (any other draw, any event
+// of the window), and it lies inside both the client area and the image, at
+// the scale the image has.
 void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
+{
+    if (pen == brush && (pen & clSystemColor) == 0 && ContinuesRun(rect)) {
+        const TFill fill{rect, PixelOf(pen)};
+        const int scale = ImageScale_;
+        const TRect device{rect.Left * scale, rect.Top * scale, rect.Right * scale, rect.Bottom * scale};
+        if (!Pending_.Takes(device))
+            Pending_.WriteFirstRows(Pixels(), Stride());
+        Pending_.Hold(device, fill.Pixel);
+        if (RunFills_.empty()) {
+            RunLeft_ = rect.Left;
+            RunRight_ = rect.Right;
+        } else {
+            RunLeft_ = std::min(RunLeft_, rect.Left);
+            RunRight_ = std::max(RunRight_, rect.Right);
+        }
+        RunFills_.push_back(fill);
+        return;
+    }
+    EndRun();
+    DrawRectangle(rect, pen, brush);
+}
+
+void TWindowSurface::HandOverRun()
+{
+    RunOpen_ = false;
+    if (RunFills_.empty())
+        return;
+    const TRect shown{RunLeft_, RunTop_, RunRight_, RunBottom_};
+    Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
+    CheckImage();
+    // The run is closed already, so an output that turns back to the surface
+    // finds none to end.
+    Output().Filled(RunFills_, shown);
+    RunFills_.clear();
+}
+
+void TWindowSurface::DrawRectangle(const TRect& rect, TColor pen, TColor brush)
 {
     const int width = Width(), height = Height();
     const TRect shown = ClipTo(rect, width, height);
@@ -212,8 +265,22 @@ void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
     const std::uint32_t penPixel = PixelOf(pen);
     // A bar is one fill of one colour, already cut to the client area.
     if (pen == brush) {
-        if (!rect.IsEmpty())
-            Fill(output, {rect, penPixel}, shown);
+        if (rect.IsEmpty())
+            return;
+        Fill(output, {rect, penPixel}, shown);
+        // The output knows of this bar already, so a draw's first bar asks
+        // for what it needs at once (a repaint); the bars that follow it
+        // join the run, where the output can wait for them.
+        if (shown == rect && (pen & clSystemColor) == 0 && output.TakesRuns()) {
+            RunOpen_ = true;
+            RunTop_ = rect.Top;
+            RunBottom_ = rect.Bottom;
+            RunLeft_ = rect.Left;
+            RunRight_ = rect.Right;
+            RunImageRight_ = ImageArea_.width();
+            if (RunFills_.capacity() == 0)
+                RunFills_.reserve(MostRunFills);
+        }
         return;
     }
     // Outline and inside mostly share one colour: ask the palette once each.
@@ -237,11 +304,12 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
         Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         CheckImage();
     }
-    output.Filled(drawn, shown);
+    output.Filled({&drawn, 1}, shown);
 }
 
 void TWindowSurface::Paint(QPainter& painter, const QRegion& area)
 {
+    EndRun();
     WritePending();
     Output().Painted(area);
     const QBrush background = Window_.palette().brush(Window_.backgroundRole());

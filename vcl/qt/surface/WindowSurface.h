@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -58,7 +59,19 @@ public:
     void FillRect(const TRect& rect, TColor color) override;
     // Hands the output every fill as drawn, before it is cut to the client
     // area, so that it can tell a scroll step wherever the drawing stands.
+    // A bar that continues the run of bars before it (one colour, inside the
+    // client area, the same rows, meeting or overlapping their columns) is
+    // only held: the output is told of the run's bars at once as it ends.
     void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
+    // Tells the output of the bars of the run under way, if any. Every other
+    // call that draws, reads what was drawn or paints, and every event of the
+    // window, ends it first; an output that shows a batch on its own, outside
+    // those, ends it before it does.
+    void EndRun()
+    {
+        if (RunOpen_)
+            HandOverRun();
+    }
 
     // Device pixels per canvas pixel, a whole number: the image's once there
     // is one, otherwise the screen's.
@@ -69,7 +82,11 @@ public:
     // again and again, the rows below the first are copied only then.
     const QImage& Image() const;
     // Every canvas pixel drawn on so far.
-    const QRegion& Drawn() const { return Drawn_.Region(); }
+    const QRegion& Drawn()
+    {
+        EndRun();
+        return Drawn_.Region();
+    }
     // Paints a part of the client area (canvas pixels): the drawn pixels as
     // they are, the window's background wherever nothing was drawn.
     void Paint(QPainter& painter, const QRegion& area);
@@ -99,6 +116,9 @@ private:
     }
     void Grow(const TRect& rect);
     void Fill(TSurfaceOutput& output, const TFill& drawn, const TRect& shown);
+    void DrawRectangle(const TRect& rect, TColor pen, TColor brush);
+    bool ContinuesRun(const TRect& rect) const;
+    void HandOverRun();
     void WritePending() const;
     // Whatever the canvas draws is opaque. Only system colours need the
     // palette; the others are worked out here, without a call, once a bar.
@@ -132,6 +152,20 @@ private:
     mutable TGrowingRegion Drawn_;
     QPointer<QWindow> Native_;
     std::unique_ptr<TSurfaceOutput> Output_;
+    // The run of bars under way: open after a bar inside the client area, of
+    // a colour that is not a system colour, was told to the output. The bars
+    // that continue it are held in Pending_ and kept here, as drawn, until
+    // the run ends; [RunLeft_, RunRight_) x [RunTop_, RunBottom_) is the
+    // columns they cover (the told bar's before the first of them), and
+    // RunImageRight_ the image's width when the run opened.
+    static constexpr std::size_t MostRunFills = TPendingFills::MostFills;
+    bool RunOpen_ = false;
+    int RunTop_ = 0;
+    int RunBottom_ = 0;
+    int RunLeft_ = 0;
+    int RunRight_ = 0;
+    int RunImageRight_ = 0;
+    std::vector<TFill> RunFills_;
 };
 
 } // namespace Vcl

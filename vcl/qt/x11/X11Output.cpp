@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace Vcl {
@@ -69,7 +71,7 @@ void TX11Output::Retire()
     Window_.update();
 }
 
-void TX11Output::Filled(const TFill& drawn, const TRect& shown)
+void TX11Output::Filled(std::span<const TFill> drawn, const TRect& shown)
 {
     // A batch under way goes on to the presenter without asking again: what
     // would end that (the window hidden or resized, the output retired)
@@ -77,9 +79,9 @@ void TX11Output::Filled(const TFill& drawn, const TRect& shown)
     if (!Batch_.empty() || Presents()) {
         // A batch of more fills than any step is worth comparing goes
         // straight onto the window.
-        if (Batch_.size() < MostBatchFills)
-            Batch_.push_back(drawn);
-        else
+        const std::size_t kept = std::min(drawn.size(), MostBatchFills - Batch_.size());
+        Batch_.insert(Batch_.end(), drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(kept));
+        if (kept < drawn.size())
             BatchTooLong_ = true;
         if (!shown.IsEmpty())
             BatchArea_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
@@ -92,6 +94,11 @@ void TX11Output::Filled(const TFill& drawn, const TRect& shown)
 // drawn pixels from the image, the form's background everywhere else.
 void TX11Output::ShowOnCanvas(const QRegion& area)
 {
+    // A retired output is replaced as the surface next turns to it, so the
+    // surface's run is ended only while this one is still its output.
+    if (Retired_)
+        return;
+    Surface_.EndRun();
     if (!Presents())
         return;
     const QColor background = Window_.palette().brush(Window_.backgroundRole()).color();
@@ -106,6 +113,10 @@ void TX11Output::ShowOnCanvas(const QRegion& area)
 // repainted then too.
 void TX11Output::PresentBatch()
 {
+    if (Retired_ || !Presenter_ || !Canvas_)
+        return;
+    // The bars of the batch's last run join it first.
+    Surface_.EndRun();
     if (Batch_.empty() || !Presenter_ || !Canvas_)
         return;
     // Qt gave the canvas a new native window while the batch was drawn: the

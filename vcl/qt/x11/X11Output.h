@@ -47,7 +47,10 @@ public:
 
     bool PresentsItself() const override;
     bool Retired() const override { return Retired_; }
-    void Filled(const TFill& drawn, const TRect& shown) override;
+    void Filled(std::span<const TFill> drawn, const TRect& shown) override;
+    // A batch is shown as control returns to the event loop, after the run
+    // is ended; Qt's repaints take runs while a repaint is pending.
+    bool TakesRuns() const override { return PresentsItself() || QtPaints_.TakesRuns(); }
     void Painted(const QRegion& area) override;
     void RepaintDue() override;
     void ShownOrHidden() override;
