@@ -135,18 +135,20 @@ namespace {
 // Fills held back and written together leave every pixel as writing them one
 // by one in order does. The image starts with a different value in every
 // pixel, so that a row copied where it should not be, or a pixel left out or
-// written twice in the wrong order, shows.
+// written twice in the wrong order, shows. Each batch is written into images
+// of three widths: rows a little more than a multiple of 4 KiB apart, a little
+// less, and exactly, which a run of bars copies upwards or downwards.
 struct THeldBatch {
     const char* Name;
     std::vector<std::pair<TRect, std::uint32_t>> Fills;
 };
 
-constexpr int HeldWidth = 40;
+constexpr int HeldWidths[] = {1064, 1000, 1024};
 constexpr int HeldHeight = 50;
 
-std::vector<std::uint32_t> Numbered()
+std::vector<std::uint32_t> Numbered(int width)
 {
-    std::vector<std::uint32_t> pixels(HeldWidth * HeldHeight);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * HeldHeight);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0x10000000u + static_cast<std::uint32_t>(i);
     return pixels;
@@ -180,38 +182,45 @@ class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
 
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
 {
-    std::vector<std::uint32_t> expected = Numbered();
-    for (const auto& [rect, value] : GetParam().Fills)
-        FillPixels(expected.data() + rect.Top * HeldWidth + rect.Left, HeldWidth, rect.Width(), rect.Height(), value);
-    std::vector<std::uint32_t> held = Numbered();
-    TPendingFills pending;
-    for (const auto& [rect, value] : GetParam().Fills) {
-        if (!pending.Takes(rect))
-            pending.WriteTo(held.data(), HeldWidth);
-        pending.Hold(rect, value);
+    for (const int width : HeldWidths) {
+        SCOPED_TRACE("image width " + std::to_string(width));
+        std::vector<std::uint32_t> expected = Numbered(width);
+        for (const auto& [rect, value] : GetParam().Fills)
+            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
+        std::vector<std::uint32_t> held = Numbered(width);
+        TPendingFills pending;
+        for (const auto& [rect, value] : GetParam().Fills) {
+            if (!pending.Takes(rect))
+                pending.WriteTo(held.data(), width);
+            pending.Hold(rect, value);
+        }
+        pending.WriteTo(held.data(), width);
+        EXPECT_TRUE(pending.Empty());
+        EXPECT_EQ(held, expected);
     }
-    pending.WriteTo(held.data(), HeldWidth);
-    EXPECT_TRUE(pending.Empty());
-    EXPECT_EQ(held, expected);
 }
 
-// So do they when a run's rows wait to be copied until the end.
+// So do they when a run's rows wait to be copied until the end, at every
+// width, so that the row written is the top one or the bottom one.
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOneWhenRowsWait)
 {
-    std::vector<std::uint32_t> expected = Numbered();
-    for (const auto& [rect, value] : GetParam().Fills)
-        FillPixels(expected.data() + rect.Top * HeldWidth + rect.Left, HeldWidth, rect.Width(), rect.Height(), value);
-    std::vector<std::uint32_t> held = Numbered();
-    TPendingFills pending;
-    for (const auto& [rect, value] : GetParam().Fills) {
-        if (!pending.Takes(rect))
-            pending.WriteFirstRows(held.data(), HeldWidth);
-        pending.Hold(rect, value);
+    for (const int width : HeldWidths) {
+        SCOPED_TRACE("image width " + std::to_string(width));
+        std::vector<std::uint32_t> expected = Numbered(width);
+        for (const auto& [rect, value] : GetParam().Fills)
+            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
+        std::vector<std::uint32_t> held = Numbered(width);
+        TPendingFills pending;
+        for (const auto& [rect, value] : GetParam().Fills) {
+            if (!pending.Takes(rect))
+                pending.WriteFirstRows(held.data(), width);
+            pending.Hold(rect, value);
+        }
+        pending.WriteFirstRows(held.data(), width);
+        pending.WriteTo(held.data(), width);
+        EXPECT_TRUE(pending.Empty());
+        EXPECT_EQ(held, expected);
     }
-    pending.WriteFirstRows(held.data(), HeldWidth);
-    pending.WriteTo(held.data(), HeldWidth);
-    EXPECT_TRUE(pending.Empty());
-    EXPECT_EQ(held, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, THeldFillsTest, ::testing::ValuesIn(HeldBatches), TestSupport::CaseName);
@@ -236,7 +245,8 @@ TEST(HeldFills, TakeWhatKeepsARunOrWhatIsNoRunAlready)
 
 TEST(HeldFills, FullAtMostFillsAndEmptyOnceWritten)
 {
-    std::vector<std::uint32_t> pixels = Numbered();
+    constexpr int width = HeldWidths[0];
+    std::vector<std::uint32_t> pixels = Numbered(width);
     TPendingFills pending;
     for (std::size_t i = 1; i < TPendingFills::MostFills; ++i) {
         ASSERT_TRUE(pending.Takes({0, 0, 1, 1}));
@@ -245,12 +255,12 @@ TEST(HeldFills, FullAtMostFillsAndEmptyOnceWritten)
     ASSERT_TRUE(pending.Takes({1, 0, 2, 1}));
     pending.Hold({1, 0, 2, 1}, 2);
     EXPECT_FALSE(pending.Takes({1, 0, 2, 1}));
-    pending.WriteTo(pixels.data(), HeldWidth);
+    pending.WriteTo(pixels.data(), width);
     EXPECT_TRUE(pending.Empty());
     EXPECT_EQ(pixels[0], 1u);
     EXPECT_EQ(pixels[1], 2u);
     EXPECT_EQ(pixels[2], 0x10000002u);
-    EXPECT_EQ(pixels[HeldWidth], 0x10000000u + HeldWidth);
+    EXPECT_EQ(pixels[width], 0x10000000u + width);
 }
 
 // The bitmap holds fills back too: reading a pixel shows every fill before it.

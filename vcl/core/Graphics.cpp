@@ -17,6 +17,13 @@ using TPixelQuad = std::array<std::uint32_t, 4>;
 
 void StoreQuad(std::uint32_t* at, const TPixelQuad& quad) { std::memcpy(at, quad.data(), sizeof quad); }
 
+[[maybe_unused]] TPixelQuad LoadQuad(const std::uint32_t* at)
+{
+    TPixelQuad quad;
+    std::memcpy(quad.data(), at, sizeof quad);
+    return quad;
+}
+
 // A row of up to 16 pixels is written without a loop: `Quads` blocks, all but
 // the last at multiples of four, the last ending at the row's end. At widths
 // that are a multiple of four, as every bar's is, no pixel is written twice.
@@ -83,6 +90,40 @@ void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int heig
     case 4: FillRows<4>(first, stride, width, height, quad); break;
     default: FillRows<LongRow>(first, stride, width, height, quad); break;
     }
+}
+
+void CopyRowDown(std::uint32_t* row, std::ptrdiff_t stride, int width, int rows)
+{
+    if (width <= 0 || rows <= 0)
+        return;
+#ifdef VCL_COPY_ROWS_IN_BLOCKS
+    if (width < 4) {
+        for (int y = 1; y <= rows; ++y)
+            for (int x = 0; x < width; ++x)
+                row[y * stride + x] = row[x];
+        return;
+    }
+    // Two rows a pass, each block of the row loaded once for both.
+    const auto copy = [row](std::uint32_t* to, std::ptrdiff_t next, int x) {
+        const TPixelQuad quad = LoadQuad(row + x);
+        StoreQuad(to + x, quad);
+        if (next != 0)
+            StoreQuad(to + next + x, quad);
+    };
+    for (int y = 1; y <= rows; y += 2) {
+        std::uint32_t* to = row + y * stride;
+        const std::ptrdiff_t next = y < rows ? stride : 0;
+        int x = 0;
+        for (; x + 4 <= width; x += 4)
+            copy(to, next, x);
+        if (x < width)
+            copy(to, next, width - 4);
+    }
+#else
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = 1; y <= rows; ++y)
+        std::memcpy(row + y * stride, row, bytes);
+#endif
 }
 
 void FillScaled(std::uint32_t* pixels, std::ptrdiff_t stride, int scale, const TRect& rect, std::uint32_t value)

@@ -33,6 +33,14 @@ struct TRect {
 // that is made fast, and each device's FillRect is a call to it.
 void FillPixels(std::uint32_t* first, std::ptrdiff_t stride, int width, int height, std::uint32_t value);
 
+// Copies the `width` pixels at `row` into each of the `rows` rows below it,
+// `stride` pixels apart. By memcpy (in the browser build compiled to
+// WebAssembly's own memory.copy), unless the platform part defines
+// VCL_COPY_ROWS_IN_BLOCKS for a C runtime whose copy of a row of a few
+// kilobytes is slower than filling it: then in the 16-byte blocks FillPixels
+// writes (bench/PERFORMANCE.md has the figures).
+void CopyRowDown(std::uint32_t* row, std::ptrdiff_t stride, int width, int rows);
+
 // The same for `rect` in canvas pixels of an image kept at `scale` device
 // pixels per canvas pixel, `stride` device pixels a row, starting at `pixels`.
 // The rectangle must lie inside the image.
@@ -69,8 +77,8 @@ public:
     // `stride` pixels a row, and holds none after; rows waiting are copied
     // first.
     void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
-    // The same, except that of a run of bars only the first row is written:
-    // its other rows wait to be copied from it until WriteTo, so that a band
+    // The same, except that of a run of bars only one row is written: its
+    // other rows wait to be copied from it until WriteTo, so that a band
     // drawn again and again over the same rows (a scroll) is copied down its
     // rows once, when the image is read, not once a draw. Rows waiting are
     // copied first unless the run spans their rows and meets their columns.
@@ -89,8 +97,11 @@ private:
     };
     bool Continues(const TRect& rect) const;
     void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    // The row of a run written fill by fill, the top or the bottom one, and
+    // the others copied from it.
+    static bool CopiesUpward(std::ptrdiff_t stride);
     void WriteFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride) const;
-    void CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left, int right) const;
+    static void CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left, int right);
     void CopyWaitingRows(std::uint32_t* pixels, std::ptrdiff_t stride);
 
     std::vector<TPixelFill> Fills_;
@@ -101,8 +112,8 @@ private:
     bool OneRun_ = true;
     int Left_ = 0;
     int Right_ = 0;
-    // Rows (CopyTop_, CopyBottom_) are to be row CopyTop_ over columns
-    // [CopyLeft_, CopyRight_), while Copying_.
+    // The rows [CopyTop_, CopyBottom_) are to be the one of them written
+    // (WriteFirstRow's) over columns [CopyLeft_, CopyRight_), while Copying_.
     bool Copying_ = false;
     int CopyTop_ = 0;
     int CopyBottom_ = 0;

@@ -1,7 +1,6 @@
 #include "vcl/core/Graphics.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Vcl {
 
@@ -57,20 +56,39 @@ void TPendingFills::CopyWaitingRows(std::uint32_t* pixels, std::ptrdiff_t stride
     Copying_ = false;
 }
 
-void TPendingFills::WriteFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride) const
+// The row written fill by fill is the one the others are copied from. A
+// processor takes a load for one of the stores before it when their
+// addresses agree in their last 12 bits, and waits for that store: a row a
+// little more than 4 KiB long puts each row below just past the one above
+// modulo 4 KiB, so copying down from the top row makes every load wait on the
+// row just stored, while copying up from the bottom row puts the loads ahead
+// of the stores. Either way each row ends the same.
+bool TPendingFills::CopiesUpward(std::ptrdiff_t stride)
 {
-    std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(Top_) * stride;
-    for (const TPixelFill& fill : Fills_)
-        FillPixels(first + fill.Rect.Left, stride, fill.Rect.Width(), 1, fill.Value);
+    constexpr std::ptrdiff_t Page = 4096 / sizeof(std::uint32_t);
+    const std::ptrdiff_t past = (stride % Page + Page) % Page;
+    return past != 0 && past < Page / 2;
 }
 
-void TPendingFills::CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left,
-                                 int right) const
+void TPendingFills::WriteFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride) const
 {
-    const std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(top) * stride + left;
-    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
-    for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + left, first, bytes);
+    const int sourceRow = CopiesUpward(stride) ? Bottom_ - 1 : Top_;
+    std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(sourceRow) * stride;
+    // A bar's row is a few pixels: written in place, without FillPixels' dispatch on the width.
+    for (const TPixelFill& fill : Fills_) {
+        std::uint32_t* row = source + fill.Rect.Left;
+        const int width = fill.Rect.Width();
+        const std::uint32_t value = fill.Value;
+        for (int x = 0; x < width; ++x)
+            row[x] = value;
+    }
+}
+
+void TPendingFills::CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left, int right)
+{
+    const bool upward = CopiesUpward(stride);
+    std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(upward ? bottom - 1 : top) * stride;
+    CopyRowDown(source + left, upward ? -stride : stride, right - left, bottom - top - 1);
 }
 
 void TPendingFills::WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const

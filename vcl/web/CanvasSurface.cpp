@@ -67,8 +67,27 @@ void TCanvasSurface::FillRect(const TRect& rect, TColor color)
 {
     const std::uint32_t pixel = PixelOf(color);
     Blank_.reset();
-    FillScaled(Pixels_.get(), std::ptrdiff_t(Width_) * Scale_, Scale_, rect, pixel);
+    const int scale = Scale_;
+    const TRect device{rect.Left * scale, rect.Top * scale, rect.Right * scale, rect.Bottom * scale};
+    if (!Pending_.Takes(device))
+        WritePending();
+    Pending_.Hold(device, pixel);
     Dirty_ = Union(Dirty_, rect);
+}
+
+void TCanvasSurface::WritePending() const
+{
+    if (!Pending_.Empty())
+        Pending_.WriteTo(Pixels_.get(), std::ptrdiff_t(Width_) * Scale_);
+}
+
+std::uint32_t TCanvasSurface::Pixel(int x, int y) const
+{
+    const std::ptrdiff_t stride = std::ptrdiff_t(Width_) * Scale_;
+    if (x < 0 || y < 0 || x >= stride || std::ptrdiff_t(y) >= std::ptrdiff_t(Height_) * Scale_)
+        return 0;
+    WritePending();
+    return Pixels_[static_cast<std::size_t>(std::ptrdiff_t(y) * stride + x)];
 }
 
 void TCanvasSurface::Resize(int width, int height, TColor background)
@@ -77,6 +96,7 @@ void TCanvasSurface::Resize(int width, int height, TColor background)
     height = std::max(height, 0);
     if (width == Width_ && height == Height_)
         return;
+    WritePending();
     const std::ptrdiff_t stride = std::ptrdiff_t(width) * Scale_;
     const std::size_t count = static_cast<std::size_t>(stride * height * Scale_);
     std::unique_ptr<std::uint32_t[]> pixels = FilledPixels(count, PixelOf(background));
@@ -100,6 +120,7 @@ void TCanvasSurface::SetScale(int scale)
     scale = std::clamp(scale, 1, MostPageScale);
     if (scale == Scale_)
         return;
+    WritePending();
     const std::ptrdiff_t oldStride = std::ptrdiff_t(Width_) * Scale_;
     const std::ptrdiff_t stride = std::ptrdiff_t(Width_) * scale;
     const std::size_t count = static_cast<std::size_t>(stride * Height_ * scale);
@@ -129,6 +150,7 @@ void TCanvasSurface::Present()
     const TRect dirty{std::max(Dirty_.Left, 0), std::max(Dirty_.Top, 0), std::min(Dirty_.Right, Width_),
                       std::min(Dirty_.Bottom, Height_)};
     Dirty_ = TRect{};
+    WritePending();
     if (dirty.IsEmpty())
         return;
     if (Blank_) {

@@ -3,6 +3,10 @@
 // pixels (what the canvas draws on, kept whatever the page does) and the
 // <canvas> element that shows it.
 //
+// The fills of a batch are held back (TPendingFills) and written into the
+// image in bands of rows before the image is read: shown, copied into a
+// resized or rescaled image, or a pixel asked.
+//
 // What one event or tick drew reaches the element once it is over: only its
 // dirty rectangle is put from the image (a scroll tick's is the band under
 // the drawing, a fraction of the canvas). Measured in Chromium, that costs
@@ -40,10 +44,13 @@ public:
     void SetScale(int scale);
     // Shows what was drawn since the last call.
     void Present();
+    // A device pixel of the image, bytes R G B A; 0 outside it.
+    std::uint32_t Pixel(int x, int y) const;
 
 private:
     // The element sized anew to the image, which clears it: all of it is put again.
     void SizeElement();
+    void WritePending() const;
 
     val Canvas_;
     val Context_;
@@ -52,6 +59,7 @@ private:
     int Height_ = 0;
     std::unique_ptr<std::uint32_t[]> Pixels_; // device pixels, bytes R G B A
     std::size_t PixelCount_ = 0;
+    mutable TPendingFills Pending_; // device pixels of the image
     TRect Dirty_; // canvas pixels
     // The one pixel value of the whole image while nothing has been drawn on
     // it: shown by a fill rather than megabytes of equal pixels.

@@ -32,10 +32,33 @@ enable_language(RC)
 # loaded with it.
 add_link_options(-Wl,--file-alignment=4096 $<$<CONFIG:Release>:-Wl,--strip-debug>)
 
+# The program's code in the order it is needed: what runs from the start until the window is
+# up and waiting lies first, in the section .tstart, the rest after it in .tlater
+# (startup-order.ld, an addition to the linker's own script written by
+# bench/win32/order-startup-code). Wine maps the image from its file and the kernel maps in
+# the 64 KiB around every page the program touches, so start-up code spread across the whole
+# of .text made all of it resident.
+set(UPCBARS_WIN32_CODE_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup-order.ld
+    CACHE FILEPATH "The linker script that places the Windows program's start-up code first")
+# A build that notes which code the program runs as it starts (bench/win32/FirstTouches.cpp):
+# every function on a page of its own, and a linker map beside each program.
+option(UPCBARS_WIN32_FIRST_TOUCHES "Note the code each Windows program runs (bench/win32/order-startup-code)" OFF)
+if(UPCBARS_WIN32_FIRST_TOUCHES)
+  add_compile_options(-falign-functions=4096)
+  add_library(upcbars_first_touches OBJECT ${PROJECT_SOURCE_DIR}/bench/win32/FirstTouches.cpp)
+  target_compile_options(upcbars_first_touches PRIVATE -fno-function-sections)
+endif()
+
 #   upcbars_platform_executable(<target> <source>...)
 # A 64-bit program of the GUI subsystem, with no console of its own.
 function(upcbars_platform_executable target)
   add_executable(${target} WIN32 ${ARGN})
+  target_link_options(${target} PRIVATE "-Wl,-T,${UPCBARS_WIN32_CODE_ORDER}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${UPCBARS_WIN32_CODE_ORDER})
+  if(UPCBARS_WIN32_FIRST_TOUCHES)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:upcbars_first_touches>)
+    target_link_options(${target} PRIVATE "-Wl,-Map,$<TARGET_FILE:${target}>.map")
+  endif()
 endfunction()
 
 #   upcbars_platform_resources(<target> LAYOUT <file> [ICON <path without suffix>])

@@ -36,8 +36,7 @@ TWindowSurface::TWindowSurface(HWND window, int scale, TTicks& ticks)
 {
     RECT client{};
     GetClientRect(window, &client);
-    ClientWidth_ = client.right;
-    ClientHeight_ = client.bottom;
+    SetSize(client.right, client.bottom, Scale_);
     Memory_ = CreateCompatibleDC(nullptr);
     if (!Memory_)
         throw Exception("cannot make the window's surface: " + SystemErrorText(GetLastError()));
@@ -57,6 +56,15 @@ TWindowSurface::~TWindowSurface()
         DeleteObject(Background_);
 }
 
+TRegion& TWindowSurface::DrawnRegion() const
+{
+    if (!BatchInDrawn_) {
+        Drawn_.Add(Batch_.Region());
+        BatchInDrawn_ = true;
+    }
+    return Drawn_;
+}
+
 void TWindowSurface::WritePending() const
 {
     if (!Pending_.Empty())
@@ -66,7 +74,7 @@ void TWindowSurface::WritePending() const
 std::optional<TColor> TWindowSurface::Pixel(int x, int y) const
 {
     WritePending();
-    if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !Drawn_.Contains(x, y))
+    if (!Bits_ || x < 0 || y < 0 || x >= ImageWidth_ || y >= ImageHeight_ || !DrawnRegion().Contains(x, y))
         return std::nullopt;
     return RgbOf(Bits_[std::size_t(y) * std::size_t(ImageWidth_) + std::size_t(x)]);
 }
@@ -112,19 +120,34 @@ void TWindowSurface::Reserve(const TRect& rect)
     ImageHeight_ = static_cast<int>(height);
 }
 
-void TWindowSurface::FillRect(const TRect& rect, TColor color)
+[[gnu::always_inline]] inline void TWindowSurface::Fill(const TRect& rect, std::uint32_t pixel)
 {
-    Reserve(rect);
     const int scale = Scale_;
-    const RECT device = ToRect(rect, scale);
-    const TRect held{device.left, device.top, device.right, device.bottom};
-    if (!Pending_.Takes(held))
+    const TRect device{rect.Left * scale, rect.Top * scale, rect.Right * scale, rect.Bottom * scale};
+    if (!Bits_ || device.Right > ImageWidth_ || device.Bottom > ImageHeight_)
+        Reserve(rect);
+    if (!Pending_.Takes(device))
         WritePending();
-    Pending_.Hold(held, PixelOf(color));
+    Pending_.Hold(device, pixel);
 
-    Drawn_.Add(device);
-    Batch_.Add(device);
-    PostPresent();
+    const RECT area{device.Left, device.Top, device.Right, device.Bottom};
+    Batch_.Add(area);
+    BatchInDrawn_ = false;
+    if (!PresentPosted_ && !Held_)
+        PostPresent();
+}
+
+// Inside the client area already: the bar's path, cut again for nothing.
+void TWindowSurface::FillRect(const TRect& rect, TColor color) { Rectangle(rect, color, color); }
+
+void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
+{
+    if (pen != brush) {
+        TPaintDevice::Rectangle(rect, pen, brush);
+        return;
+    }
+    if (const TRect shown = ClipTo(rect, Width(), Height()); !shown.IsEmpty())
+        Fill(shown, PixelOf(pen));
 }
 
 // Every tick's end shows what was held, an inner tick's too: its loop may
@@ -163,20 +186,31 @@ void TWindowSurface::Present()
     // than invalidated and painted from WM_PAINT: under Wine that costs four
     // more requests to its server a batch, each scroll tick being one.
     if (const HDC dc = GetDC(Window_)) {
-        Paint(dc, Batch_);
+        Paint(dc, Batch_.Region());
         ReleaseDC(Window_, dc);
     } else {
-        InvalidateRgn(Window_, Batch_.Handle(), FALSE);
+        InvalidateRgn(Window_, Batch_.Region().Handle(), FALSE);
     }
     Batch_.Clear();
 }
 
+void TWindowSurface::SetSize(int clientWidth, int clientHeight, int scale)
+{
+    ClientWidth_ = clientWidth;
+    ClientHeight_ = clientHeight;
+    Scale_ = scale;
+    Width_ = clientWidth / scale;
+    Height_ = clientHeight / scale;
+}
+
 void TWindowSurface::Resized(int width, int height)
 {
-    ClientWidth_ = std::max(width, 0);
-    ClientHeight_ = std::max(height, 0);
+    SetSize(std::max(width, 0), std::max(height, 0), Scale_);
     // Whole canvas pixels only: a partly covered one is forgotten too.
-    Drawn_.Intersect(RECT{0, 0, Width() * Scale_, Height() * Scale_});
+    const RECT whole{0, 0, Width() * Scale_, Height() * Scale_};
+    DrawnRegion().Intersect(whole);
+    // What the batch drew outside is forgotten too, not joined to the drawn area later.
+    Batch_.Region().Intersect(whole);
 }
 
 void TWindowSurface::Rescale(int scale)
@@ -187,7 +221,7 @@ void TWindowSurface::Rescale(int scale)
     const int from = Scale_;
     WritePending();
     if (!Bits_) {
-        Scale_ = scale;
+        SetSize(ClientWidth_, ClientHeight_, scale);
         return;
     }
     // The old image's canvas pixels, each one uniform block, become blocks
@@ -199,7 +233,7 @@ void TWindowSurface::Rescale(int scale)
         for (int x = 0; x < canvasWidth; ++x)
             canvas[std::size_t(y) * std::size_t(canvasWidth) + std::size_t(x)] =
                 Bits_[std::size_t(y) * from * std::size_t(ImageWidth_) + std::size_t(x) * from];
-    TRegion drawn = Drawn_.Rescaled(from, scale);
+    TRegion drawn = DrawnRegion().Rescaled(from, scale);
 
     if (Original_)
         SelectObject(Memory_, Original_);
@@ -208,7 +242,7 @@ void TWindowSurface::Rescale(int scale)
     Bits_ = nullptr;
     ImageWidth_ = 0;
     ImageHeight_ = 0;
-    Scale_ = scale;
+    SetSize(ClientWidth_, ClientHeight_, scale);
     Reserve(TRect{0, 0, canvasWidth, canvasHeight});
     for (int y = 0; y < canvasHeight; ++y)
         for (int x = 0; x < canvasWidth; ++x)
@@ -233,11 +267,11 @@ void TWindowSurface::Paint(HDC dc, const TRegion& area)
 {
     WritePending();
     TRegion background = area.Copy();
-    background.Subtract(Drawn_);
+    background.Subtract(DrawnRegion());
     if (!background.IsEmpty())
         FillRgn(dc, background.Handle(), Background_);
     TRegion shown = area.Copy();
-    shown.Intersect(Drawn_);
+    shown.Intersect(DrawnRegion());
     if (shown.IsEmpty() || !Bits_)
         return;
     // A clipping region is in device coordinates, the copy in logical ones.

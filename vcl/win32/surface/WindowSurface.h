@@ -18,6 +18,7 @@
 
 #include "vcl/core/Graphics.h"
 #include "vcl/win32/ticks/Ticks.h"
+#include "vcl/win32/surface/GrowingRegion.h"
 #include "vcl/win32/surface/Region.h"
 #include "vcl/win32/system/WindowsApi.h"
 
@@ -39,9 +40,12 @@ public:
     TWindowSurface& operator=(const TWindowSurface&) = delete;
 
     // The client area, in the canvas's pixels.
-    int Width() const override { return ClientWidth_ / Scale_; }
-    int Height() const override { return ClientHeight_ / Scale_; }
+    int Width() const override { return Width_; }
+    int Height() const override { return Height_; }
     void FillRect(const TRect& rect, TColor color) override;
+    // A bar (outline and inside of one colour) is one fill, cut once and its
+    // colour asked once; any other rectangle goes through FillRect.
+    void Rectangle(const TRect& rect, TColor pen, TColor brush) override;
 
     // Device pixels per canvas pixel.
     int Scale() const { return Scale_; }
@@ -52,7 +56,7 @@ public:
     // A device pixel as 0x00BBGGRR, or nothing where nothing was drawn.
     std::optional<TColor> Pixel(int x, int y) const;
     // Every device pixel drawn on and not forgotten since.
-    const TRegion& Drawn() const { return Drawn_; }
+    const TRegion& Drawn() const { return DrawnRegion(); }
 
     // The client area's size in device pixels, as the window reports it.
     void Resized(int width, int height);
@@ -73,11 +77,16 @@ public:
 private:
     void TickBegan() override { ++TickDepth_; }
     void TickEnded() override;
+    // `rect` (canvas pixels, inside the client area) set to `pixel`.
+    void Fill(const TRect& rect, std::uint32_t pixel);
     void Reserve(const TRect& rect);
     void PostPresent();
+    void SetSize(int clientWidth, int clientHeight, int scale);
     // The fills of a batch are held back and written in bands of rows before
     // the image is read.
     void WritePending() const;
+    // Every device pixel drawn on and not forgotten, the batch's included.
+    TRegion& DrawnRegion() const;
 
     TTicks& Ticks_;
     // How many ticks are under way (more than one where a tick entered a
@@ -87,6 +96,10 @@ private:
     int Scale_;
     int ClientWidth_ = 0;
     int ClientHeight_ = 0;
+    // The client area in canvas pixels, kept rather than divided out for
+    // every rectangle drawn.
+    int Width_ = 0;
+    int Height_ = 0;
 
     HDC Memory_ = nullptr; // holds the image, for copying it onto the window
     HBITMAP Image_ = nullptr;
@@ -95,13 +108,15 @@ private:
     mutable TPendingFills Pending_; // device pixels of the image
     int ImageWidth_ = 0;
     int ImageHeight_ = 0;
-    TRegion Drawn_;
+    // What was drawn before the batch under way; with it, once asked.
+    mutable TRegion Drawn_;
+    mutable bool BatchInDrawn_ = true;
 
     HBRUSH Background_ = nullptr;
 
     // The area the batch under way drew, device pixels, whether its message
     // is on its way, and whether it waits for the end of a tick instead.
-    TRegion Batch_;
+    TGrowingRegion Batch_;
     bool PresentPosted_ = false;
     bool Held_ = false;
 };

@@ -22,7 +22,7 @@ TColor ColorToRgb(TColor color)
     return static_cast<TColor>(GetSysColor(known ? static_cast<int>(index) : COLOR_WINDOWTEXT)) & 0xFFFFFF;
 }
 
-std::uint32_t PixelOf(TColor color)
+std::uint32_t SystemPixelOf(TColor color)
 {
     const TColor rgb = ColorToRgb(color);
     return std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | GetBValue(rgb);
