@@ -34,20 +34,20 @@ constexpr std::uint32_t PixelOf(Vcl::TColor color)
 // The pattern field's text in the layout, as far as it is drawn.
 inline std::string_view BandPattern() { return Barcode::DrawnElements(ProgramLayout().Edit1.Text); }
 
-// The quiet zone and the pattern's elements.
-inline int BandWidth()
+// The quiet zone and the pattern's elements (`pattern` as far as it is drawn).
+inline int BandWidth(std::string_view pattern = BandPattern())
 {
     int width = Barcode::QuietZoneWidth;
-    for (char c : BandPattern())
+    for (char c : pattern)
         width += (c - '0') * Barcode::PixelsPerModule;
     return width;
 }
 
 // Column by column, as the program's draw goes rectangle by rectangle, into
-// BandWidth() x BandHeight pixels of 0x00RRGGBB, top row first.
-inline void DrawBand(std::uint32_t* pixels)
+// BandWidth(pattern) x BandHeight pixels of 0x00RRGGBB, top row first.
+inline void DrawBand(std::uint32_t* pixels, std::string_view pattern = BandPattern())
 {
-    const int bandWidth = BandWidth();
+    const int bandWidth = BandWidth(pattern);
     int x = 0;
     const auto fill = [&](int width, Vcl::TColor colour) {
         const int end = std::min(bandWidth, x + width);
@@ -57,7 +57,6 @@ inline void DrawBand(std::uint32_t* pixels)
         x = end;
     };
     fill(Barcode::QuietZoneWidth, Barcode::SpaceColor);
-    const std::string_view pattern = BandPattern();
     for (std::size_t i = 0; i < pattern.size(); ++i)
         fill((pattern[i] - '0') * Barcode::PixelsPerModule, i % 2 == 0 ? Barcode::BarColor : Barcode::SpaceColor);
 }

@@ -8,8 +8,19 @@
 //                             the window with MIT-SHM, every tick
 //   upcbars_xcb_band --copy   puts the band on the window once, then has the
 //                             server copy it one pixel left within the window,
-//                             every tick: the least any client could send, as
-//                             the program's own scroll step does
+//                             every tick: the least any client could send
+//   upcbars_xcb_band --tile   has the server draw the band 8 rows high into a
+//                             pixmap once, then fill the band's rectangle
+//                             from it as a tile, one pixel further left every
+//                             tick: as little sent, and the least the server
+//                             does, writing the band's pixels from the same few
+//                             rows, as the program's own scroll step does
+//   upcbars_xcb_band --tile PATTERN
+//                             the same with PATTERN in the pattern field rather
+//                             than the layout's text, drawn as the program
+//                             draws it (up to its first character outside
+//                             1-4, at most 95 elements), past the window's
+//                             right edge if it is long enough
 //
 // Both run until they are terminated.
 
@@ -43,12 +54,14 @@ constexpr auto Interval = std::chrono::milliseconds(30);
 int main(int argc, char** argv)
 {
     const bool copy = argc == 2 && std::strcmp(argv[1], "--copy") == 0;
-    if (argc > 2 || (argc == 2 && !copy)) {
-        std::fprintf(stderr, "usage: %s [--copy]\n", argv[0]);
+    const bool tile = (argc == 2 || argc == 3) && std::strcmp(argv[1], "--tile") == 0;
+    if (argc > 3 || (argc >= 2 && !copy && !tile)) {
+        std::fprintf(stderr, "usage: %s [--copy | --tile [PATTERN]]\n", argv[0]);
         return 2;
     }
+    const std::string_view pattern = argc == 3 ? Barcode::DrawnElements(argv[2]) : BandPattern();
     const TControlLayout& form = ProgramLayout().Form;
-    const int bandWidth = BandWidth();
+    const int bandWidth = BandWidth(pattern);
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
@@ -90,6 +103,15 @@ int main(int argc, char** argv)
                           static_cast<std::uint16_t>(bandWidth), BandHeight, static_cast<std::int16_t>(x), BandTop,
                           screen->root_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared, 0);
     };
+    // The tile: the band's first rows, as many as the program's tile has.
+    constexpr int TileRows = 8;
+    const xcb_pixmap_t tilePixmap = xcb_generate_id(c);
+    const xcb_gcontext_t tileGc = xcb_generate_id(c);
+    if (tile) {
+        xcb_create_pixmap(c, screen->root_depth, tilePixmap, window, static_cast<std::uint16_t>(bandWidth), TileRows);
+        const std::uint32_t tiled[] = {XCB_FILL_STYLE_TILED, tilePixmap, noExposures};
+        xcb_create_gc(c, tileGc, window, XCB_GC_FILL_STYLE | XCB_GC_TILE | XCB_GC_GRAPHICS_EXPOSURES, tiled);
+    }
     int start = ScrollStart;
     bool drawn = false;
     auto next = std::chrono::steady_clock::now() + Interval;
@@ -111,7 +133,29 @@ int main(int argc, char** argv)
         if (std::chrono::steady_clock::now() < next)
             continue;
         next += Interval;
-        if (!copy) {
+        if (tile) {
+            if (!drawn) {
+                // Drawn by the server from the band's runs of one colour, as
+                // the program draws its tile from its fills.
+                DrawBand(pixels, pattern);
+                for (int x = 0; x < bandWidth;) {
+                    int end = x + 1;
+                    while (end < bandWidth && pixels[end] == pixels[x])
+                        ++end;
+                    const xcb_rectangle_t run{static_cast<std::int16_t>(x), 0, static_cast<std::uint16_t>(end - x),
+                                              TileRows};
+                    xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &pixels[x]);
+                    xcb_poly_fill_rectangle(c, tilePixmap, gc, 1, &run);
+                    x = end;
+                }
+                drawn = true;
+            }
+            const std::uint32_t origin[] = {static_cast<std::uint32_t>(start), BandTop};
+            xcb_change_gc(c, tileGc, XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y, origin);
+            const xcb_rectangle_t band{static_cast<std::int16_t>(std::max(0, start)), BandTop,
+                                       static_cast<std::uint16_t>(bandWidth + std::min(0, start)), BandHeight};
+            xcb_poly_fill_rectangle(c, window, tileGc, 1, &band);
+        } else if (!copy) {
             DrawBand(pixels);
             put(std::max(0, start));
         } else if (!drawn) {

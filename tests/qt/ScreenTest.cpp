@@ -188,7 +188,7 @@ long long BytesWritten()
 
 // Wherever the drawing stands against the window's edges, a tick shows
 // exactly what the surface holds, and where the server shows the surface a
-// tick sends no pixels: a copy of what is there, and at most what is new.
+// tick sends no pixels: what the server holds already, and at most what is new.
 // Each tick's band is 408 to 545 columns of 200 rows, 326 KB or more as pixels.
 TEST_F(TScreenTest, ScrollingAcrossTheEdgesSendsNoBandATick)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Vcl;
@@ -167,25 +168,38 @@ const THeldBatch HeldBatches[] = {
      {{{5, 5, 30, 6}, 1}, {{5, 44, 30, 45}, 1}, {{5, 6, 6, 44}, 1}, {{29, 6, 30, 44}, 1}, {{6, 6, 29, 44}, 2}}},
     {"ARunThenBarsApart", {{{0, 10, 4, 40}, 1}, {{4, 10, 8, 40}, 2}, {{20, 10, 24, 40}, 3}, {{2, 0, 30, 5}, 4}}},
     {"ThinRowsFarApart", {{{0, 0, 40, 1}, 1}, {{0, 49, 40, 50}, 2}, {{17, 0, 18, 50}, 3}}},
+    // Runs of one band one after another, as a scroll draws them: the rows of
+    // one may wait while the next is written.
+    {"RunsOfOneBandMeeting",
+     {{{10, 10, 20, 40}, 1}, {{20, 10, 30, 40}, 2}, {{0, 10, 4, 40}, 3}, {{4, 10, 10, 40}, 4}, {{5, 10, 25, 40}, 5}}},
+    {"RunsOfOneBandApart", {{{0, 10, 5, 40}, 1}, {{5, 10, 8, 40}, 2}, {{20, 10, 25, 40}, 3}, {{25, 10, 30, 40}, 4}}},
+    {"ARunThenOtherRowsOverIt", {{{0, 10, 10, 40}, 1}, {{10, 10, 20, 40}, 2}, {{5, 20, 25, 30}, 3}, {{0, 0, 3, 5}, 4}}},
+    {"ARunThenARunOfOtherRows",
+     {{{0, 10, 10, 40}, 1}, {{10, 10, 20, 40}, 2}, {{0, 12, 15, 45}, 3}, {{15, 12, 30, 45}, 4}}},
 };
 
 using TestSupport::PrintTo; // a table row prints as its name
 
 // The fills still held are one run (or one fill) exactly where they cover a
-// rectangle and change nothing else; then each part of it written into
-// another image holds what the first will, there and nowhere else, and the
-// fills stay held.
-void ExpectRunWrittenAlsoElsewhere(const TPendingFills& pending, const std::vector<std::uint32_t>& expected, int width)
+// rectangle; then each part of it written into another image holds what the
+// first will, there and nowhere else, and the fills stay held.
+void ExpectRunWrittenAlsoElsewhere(const TPendingFills& pending,
+                                   const std::vector<std::pair<TRect, std::uint32_t>>& held,
+                                   const std::vector<std::uint32_t>& expected, int width)
 {
     const TRect run = pending.RunArea();
     if (run.IsEmpty())
         return;
     const std::vector<std::uint32_t> untouched = Numbered(width);
+    std::vector<bool> covered(untouched.size(), false);
+    for (const auto& [rect, value] : held)
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                covered[static_cast<std::size_t>(y) * width + x] = true;
     for (int y = 0; y < HeldHeight; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
             const bool inside = x >= run.Left && x < run.Right && y >= run.Top && y < run.Bottom;
-            ASSERT_EQ(expected[i] != untouched[i], inside) << "pixel " << x << ", " << y;
+            ASSERT_EQ(covered[static_cast<std::size_t>(y) * width + x], inside) << "pixel " << x << ", " << y;
         }
     const TRect parts[] = {run,
                            {run.Left + 1, run.Top + 2, run.Right - 1, run.Bottom - 3},
@@ -218,12 +232,39 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
             FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
         std::vector<std::uint32_t> held = Numbered(width);
         TPendingFills pending;
+        std::vector<std::pair<TRect, std::uint32_t>> stillHeld;
+        for (const auto& [rect, value] : GetParam().Fills) {
+            if (!pending.Takes(rect)) {
+                pending.WriteTo(held.data(), width);
+                stillHeld.clear();
+            }
+            pending.Hold(rect, value);
+            stillHeld.emplace_back(rect, value);
+        }
+        ExpectRunWrittenAlsoElsewhere(pending, stillHeld, expected, width);
+        pending.WriteTo(held.data(), width);
+        EXPECT_TRUE(pending.Empty());
+        EXPECT_EQ(held, expected);
+    }
+}
+
+// So do they when a run's rows wait to be copied until the end, at every
+// width, so that the row written is the top one or the bottom one.
+TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOneWhenRowsWait)
+{
+    for (const int width : HeldWidths) {
+        SCOPED_TRACE("image width " + std::to_string(width));
+        std::vector<std::uint32_t> expected = Numbered(width);
+        for (const auto& [rect, value] : GetParam().Fills)
+            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
+        std::vector<std::uint32_t> held = Numbered(width);
+        TPendingFills pending;
         for (const auto& [rect, value] : GetParam().Fills) {
             if (!pending.Takes(rect))
-                pending.WriteTo(held.data(), width);
+                pending.WriteFirstRows(held.data(), width);
             pending.Hold(rect, value);
         }
-        ExpectRunWrittenAlsoElsewhere(pending, expected, width);
+        pending.WriteFirstRows(held.data(), width);
         pending.WriteTo(held.data(), width);
         EXPECT_TRUE(pending.Empty());
         EXPECT_EQ(held, expected);

@@ -71,20 +71,33 @@ public:
     // Holds `rect` (device pixels: non-empty, inside the image it is written
     // to) to be set to `value`; only what it Takes.
     void Hold(const TRect& rect, std::uint32_t value);
-    bool Empty() const { return Fills_.empty(); }
+    // Whether nothing is left to write: no fill held, no row waiting.
+    bool Empty() const { return Fills_.empty() && !Copying_; }
     // Writes every fill held into the image whose first pixel is `pixels`,
-    // `stride` pixels a row, and holds none after.
+    // `stride` pixels a row, and holds none after; rows waiting are copied
+    // first.
     void WriteTo(std::uint32_t* pixels, std::ptrdiff_t stride);
-    // What they cover, when that is a rectangle they fill exactly (one fill,
-    // or one run of bars); empty otherwise.
+    // The same, except that of a run of bars only one row is written: its
+    // other rows wait to be copied from it until WriteTo, so that a band
+    // drawn again and again over the same rows (a scroll) is copied down its
+    // rows once, when the image is read, not once a draw. Rows waiting are
+    // copied first unless the run spans their rows and meets their columns.
+    void WriteFirstRows(std::uint32_t* pixels, std::ptrdiff_t stride);
+    // What the fills held cover, when that is a rectangle they fill exactly
+    // (one fill, or one run of bars); empty otherwise. Rows waiting to be
+    // copied are not counted.
     TRect RunArea() const { return !Fills_.empty() && OneRun_ ? TRect{Left_, Top_, Right_, Bottom_} : TRect{}; }
-    // Writes the part of them inside `within` (a part of RunArea(), which is
-    // not empty) into another image laid out as the one they are for, and
-    // keeps them: what the first image will hold there once they are written
-    // into it, for the price of writing them rather than reading it.
+    // Writes the part of the fills held inside `within` (a part of RunArea(),
+    // which is not empty) into another image laid out as the one they are
+    // for, and keeps them: what the first image will hold there once they are
+    // written into it, for the price of writing them rather than reading it.
     void WriteAlsoTo(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const;
     // Forgets them unwritten (the image they were for is gone).
-    void Clear() { Fills_.clear(); }
+    void Clear()
+    {
+        Fills_.clear();
+        Copying_ = false;
+    }
 
 private:
     struct TPixelFill {
@@ -93,7 +106,12 @@ private:
     };
     bool Continues(const TRect& rect) const;
     void WriteInBands(std::uint32_t* pixels, std::ptrdiff_t stride) const;
-    void WriteOneRowAndCopy(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& within) const;
+    // The row of a run written fill by fill, the top or the bottom one, and
+    // the others copied from it.
+    static bool CopiesUpward(std::ptrdiff_t stride);
+    void WriteFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride) const;
+    static void CopyFirstRow(std::uint32_t* pixels, std::ptrdiff_t stride, int top, int bottom, int left, int right);
+    void CopyWaitingRows(std::uint32_t* pixels, std::ptrdiff_t stride);
 
     std::vector<TPixelFill> Fills_;
     int Top_ = 0;
@@ -103,6 +121,13 @@ private:
     bool OneRun_ = true;
     int Left_ = 0;
     int Right_ = 0;
+    // The rows [CopyTop_, CopyBottom_) are to be the one of them written
+    // (WriteFirstRow's) over columns [CopyLeft_, CopyRight_), while Copying_.
+    bool Copying_ = false;
+    int CopyTop_ = 0;
+    int CopyBottom_ = 0;
+    int CopyLeft_ = 0;
+    int CopyRight_ = 0;
 };
 
 // One solid rectangle of a drawing, in canvas pixels.

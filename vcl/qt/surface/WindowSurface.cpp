@@ -226,7 +226,7 @@ void TWindowSurface::Rectangle(const TRect& rect, TColor pen, TColor brush)
         const int scale = ImageScale_;
         const TRect device{rect.Left * scale, rect.Top * scale, rect.Right * scale, rect.Bottom * scale};
         if (!Pending_.Takes(device))
-            WritePending();
+            Pending_.WriteFirstRows(Pixels(), Stride());
         Pending_.Hold(device, fill.Pixel);
         if (RunFills_.empty()) {
             RunLeft_ = rect.Left;
@@ -298,8 +298,10 @@ void TWindowSurface::Fill(TSurfaceOutput& output, const TFill& drawn, const TRec
     if (!shown.IsEmpty()) {
         const int scale = ImageScale_;
         const TRect device{shown.Left * scale, shown.Top * scale, shown.Right * scale, shown.Bottom * scale};
+        // What is shown goes to the screen from the fills, not from the
+        // image: a band's rows wait to be copied until the image is read.
         if (!Pending_.Takes(device))
-            WritePending();
+            Pending_.WriteFirstRows(Pixels(), Stride());
         Pending_.Hold(device, drawn.Pixel);
         Drawn_.Add(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
         CheckImage();

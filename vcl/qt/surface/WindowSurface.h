@@ -79,7 +79,8 @@ public:
     int Scale() const;
     // Null until the first draw; transparent wherever nothing was drawn.
     // The fills of a batch are held back and written in bands of rows the
-    // first time the image is read after them.
+    // first time the image is read after them; of a band of bars drawn
+    // again and again, the rows below the first are copied only then.
     const QImage& Image() const;
     // Every canvas pixel drawn on so far.
     const QRegion& Drawn()

@@ -73,7 +73,10 @@ void TX11Output::Retire()
 
 void TX11Output::Filled(std::span<const TFill> drawn, const TRect& shown)
 {
-    if (Presents()) {
+    // A batch under way goes on to the presenter without asking again: what
+    // would end that (the window hidden or resized, the output retired)
+    // drops the batch, and a new native window is seen before it is shown.
+    if (!Batch_.empty() || Presents()) {
         // A batch of more fills than any step is worth comparing goes
         // straight onto the window.
         const std::size_t kept = std::min(drawn.size(), MostBatchFills - Batch_.size());
@@ -116,6 +119,13 @@ void TX11Output::PresentBatch()
     Surface_.EndRun();
     if (Batch_.empty() || !Presenter_ || !Canvas_)
         return;
+    // Qt gave the canvas a new native window while the batch was drawn: the
+    // new one shows the whole image once exposed.
+    if (Presenter_->Window() != Canvas_->internalWinId()) {
+        Presents();
+        DropBatch();
+        return;
+    }
     const QRegion covered = Canvas_->Controls();
     const QRegion area = BatchArea_.Take();
     const QRegion underControls = area & covered;

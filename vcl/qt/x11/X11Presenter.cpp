@@ -39,6 +39,9 @@ struct TX11Presenter::TConnection {
     std::uint8_t Depth = 0;
     xcb_gcontext_t Gc = 0;
     xcb_pixmap_t Frame = 0;
+    // A band's one row, a few rows high, and what fills the window with it.
+    xcb_gcontext_t TileGc = 0;
+    xcb_pixmap_t Tile = 0;
     std::size_t MostRequestBytes = 0;
 };
 
@@ -50,6 +53,9 @@ constexpr int MostX11Extent = std::numeric_limits<std::int16_t>::max();
 constexpr std::size_t MostStagingBytes = 512 * 1024;
 // Rectangles of one fill request, well inside any server's request length.
 constexpr std::size_t MostRectsARequest = 4096;
+// Device rows of a band's tile: the server writes the window's rows from it
+// in as many pieces as the band has rows over these (bench/PERFORMANCE.md).
+constexpr int TileRows = 8;
 
 template <class T>
 struct TFreeReply {
@@ -120,6 +126,15 @@ QRect Within(const TFill& fill, const QRect& within)
     const int right = std::min(fill.Rect.Right, within.right() + 1);
     const int bottom = std::min(fill.Rect.Bottom, within.bottom() + 1);
     return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+// Whether every fill spans the same rows: then each column of the batch is
+// one colour from its top to its bottom, and one row of it holds it all.
+bool OneBand(const std::vector<TFill>& fills)
+{
+    return std::all_of(fills.begin(), fills.end(), [&](const TFill& fill) {
+        return fill.Rect.Top == fills.front().Rect.Top && fill.Rect.Bottom == fills.front().Rect.Bottom;
+    });
 }
 
 // How far beyond the window, each way, a batch is drawn into the pixmap: as
@@ -203,6 +218,9 @@ std::unique_ptr<TX11Presenter> TX11Presenter::ForWindow(QWidget& window)
     // The source is always a pixmap, complete by definition: nothing to expose.
     const std::uint32_t noExposures = 0;
     xcb_create_gc(c, x11->Gc, x11->Window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    x11->TileGc = xcb_generate_id(c);
+    const std::uint32_t tiled[] = {XCB_FILL_STYLE_TILED, noExposures};
+    xcb_create_gc(c, x11->TileGc, x11->Window, XCB_GC_FILL_STYLE | XCB_GC_GRAPHICS_EXPOSURES, tiled);
     x11->MostRequestBytes = std::size_t{xcb_get_maximum_request_length(c)} * 4;
     return std::unique_ptr<TX11Presenter>(new TX11Presenter(std::move(x11), window));
 }
@@ -219,7 +237,10 @@ TX11Presenter::~TX11Presenter()
         return;
     if (X11_->Frame)
         xcb_free_pixmap(X11_->Connection, X11_->Frame);
+    if (X11_->Tile)
+        xcb_free_pixmap(X11_->Connection, X11_->Tile);
     xcb_free_gc(X11_->Connection, X11_->Gc);
+    xcb_free_gc(X11_->Connection, X11_->TileGc);
     xcb_flush(X11_->Connection);
 }
 
@@ -227,33 +248,33 @@ std::uintptr_t TX11Presenter::Window() const { return X11_->Window; }
 
 void TX11Presenter::DropLastBatch() { LastFills_.clear(); }
 
-// Makes the pixmap at least `device` in size, keeping what it holds when it
-// is large enough. False when the server cannot make one.
-bool TX11Presenter::ReserveFrame(const QSize& device)
+// Makes `pixmap` (of `size`) at least `device` in size, keeping what it
+// holds when it is large enough. False when the server cannot make one.
+bool TX11Presenter::Reserve(std::uint32_t& pixmap, QSize& size, const QSize& device)
 {
     xcb_connection_t* c = X11_->Connection;
-    if (X11_->Frame && device.width() <= FrameSize_.width() && device.height() <= FrameSize_.height())
+    if (pixmap && device.width() <= size.width() && device.height() <= size.height())
         return true;
     // Only as large as the largest batch so far: the server holds it for as
     // long as the window lives, at every scale factor.
-    const QSize size = FrameSize_.expandedTo(device).boundedTo(QSize(MostX11Extent, MostX11Extent));
-    if (X11_->Frame)
-        xcb_free_pixmap(c, X11_->Frame);
-    X11_->Frame = xcb_generate_id(c);
+    const QSize larger = size.expandedTo(device).boundedTo(QSize(MostX11Extent, MostX11Extent));
+    if (pixmap)
+        xcb_free_pixmap(c, pixmap);
+    pixmap = xcb_generate_id(c);
     // A window-sized pixmap may not fit the server's memory: ask, once per size.
     const TReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_create_pixmap_checked(c, X11_->Depth, X11_->Frame, X11_->Window, Extent(size.width()),
-                                                       Extent(size.height()))));
+        xcb_request_check(c, xcb_create_pixmap_checked(c, X11_->Depth, pixmap, X11_->Window, Extent(larger.width()),
+                                                       Extent(larger.height()))));
     if (error) {
         qCDebug(X11SurfaceLog,
                 "the server made no pixmap of %d x %d for a batch (error %d): its pixels go "
                 "straight onto the window",
-                size.width(), size.height(), error->error_code);
-        X11_->Frame = 0;
-        FrameSize_ = QSize();
+                larger.width(), larger.height(), error->error_code);
+        pixmap = 0;
+        size = QSize();
         return false;
     }
-    FrameSize_ = size;
+    size = larger;
     return true;
 }
 
@@ -266,23 +287,32 @@ QRect TX11Presenter::Covered(const std::vector<TFill>& fills, const QRect& reach
     return covered;
 }
 
-// The batch's fills drawn by the server into the pixmap over `covered`
-// (canvas pixels), in the order drawn and one request for each run of one
-// colour: the pixels the surface's image has where the batch lies, and beyond
-// the window's edges what steps of the same drawing will bring into it.
-// Nothing of the image passes through the program.
-bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered)
+// The batch's fills drawn by the server into a pixmap over `covered` (canvas
+// pixels), in the order drawn and one request for each run of one colour: the
+// pixels the surface's image has where the batch lies, and beyond the
+// window's edges what steps of the same drawing will bring into it. Nothing
+// of the image passes through the program.
+//
+// A band (every fill spanning the same rows) is drawn a few rows high into
+// the tile, from which the server fills the window's rows: it writes each
+// row of the window from the same few rows of the tile, where a copy reads
+// as many pixels as it writes (bench/PERFORMANCE.md). Other batches are drawn
+// whole into the frame, and copied from there.
+bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered, bool band)
 {
-    if (!ReserveFrame(covered.size() * scale))
+    const int rows = band ? std::min(TileRows, covered.height() * scale) : covered.height() * scale;
+    const QSize device(covered.width() * scale, rows);
+    if (band ? !Reserve(X11_->Tile, TileSize_, device) : !Reserve(X11_->Frame, FrameSize_, device))
         return false;
     xcb_connection_t* c = X11_->Connection;
+    const xcb_pixmap_t target = band ? X11_->Tile : X11_->Frame;
     std::vector<xcb_rectangle_t> rects;
     std::uint32_t pixel = 0;
     const auto send = [&] {
         if (rects.empty())
             return;
         xcb_change_gc(c, X11_->Gc, XCB_GC_FOREGROUND, &pixel);
-        xcb_poly_fill_rectangle(c, X11_->Frame, X11_->Gc, static_cast<std::uint32_t>(rects.size()), rects.data());
+        xcb_poly_fill_rectangle(c, target, X11_->Gc, static_cast<std::uint32_t>(rects.size()), rects.data());
         rects.clear();
     };
     for (const TFill& fill : fills) {
@@ -293,13 +323,17 @@ bool TX11Presenter::RenderFrame(const std::vector<TFill>& fills, int scale, cons
             send();
         pixel = fill.Pixel;
         const QPoint at = (part.topLeft() - covered.topLeft()) * scale;
-        rects.push_back(
-            {Coordinate(at.x()), Coordinate(at.y()), Extent(part.width() * scale), Extent(part.height() * scale)});
+        rects.push_back({Coordinate(at.x()), Coordinate(band ? 0 : at.y()), Extent(part.width() * scale),
+                         Extent(band ? rows : part.height() * scale)});
     }
     send();
+    // The server may keep a copy of a GC's tile: it is set again once redrawn.
+    if (band)
+        xcb_change_gc(c, X11_->TileGc, XCB_GC_TILE, &X11_->Tile);
     FrameOrigin_ = covered.topLeft();
     FrameCovers_ = covered.size();
     FrameScale_ = scale;
+    FrameIsTile_ = band;
     return true;
 }
 
@@ -330,8 +364,27 @@ void TX11Presenter::PutRows(std::uint32_t drawable, const QImage& image, const Q
     }
 }
 
-void TX11Presenter::CopyToWindow(const QRegion& area, int scale)
+// Shows `area` (canvas pixels) of the batch from what the pixmaps hold.
+void TX11Presenter::ShowFromServer(const QRegion& area, int scale)
 {
+    if (FrameIsTile_) {
+        // The tile's first column is the canvas column FrameOrigin_.x; any of
+        // its rows is every row of the band.
+        const std::uint32_t origin[] = {static_cast<std::uint32_t>(FrameOrigin_.x() * scale),
+                                        static_cast<std::uint32_t>(FrameOrigin_.y() * scale)};
+        xcb_change_gc(X11_->Connection, X11_->TileGc, XCB_GC_TILE_STIPPLE_ORIGIN_X | XCB_GC_TILE_STIPPLE_ORIGIN_Y,
+                      origin);
+        std::vector<xcb_rectangle_t> rects;
+        for (const QRect& part : area) {
+            VCL_ASSERT(part.left() >= FrameOrigin_.x() && part.right() < FrameOrigin_.x() + FrameCovers_.width(),
+                       "a fill from the tile takes only the columns it holds");
+            rects.push_back({Coordinate(part.left() * scale), Coordinate(part.top() * scale),
+                             Extent(part.width() * scale), Extent(part.height() * scale)});
+        }
+        xcb_poly_fill_rectangle(X11_->Connection, X11_->Window, X11_->TileGc, static_cast<std::uint32_t>(rects.size()),
+                                rects.data());
+        return;
+    }
     for (const QRect& part : area) {
         const QPoint source = (part.topLeft() - FrameOrigin_) * scale;
         VCL_ASSERT(QRect(QPoint(0, 0), FrameSize_).contains(QRect(source, part.size() * scale)),
@@ -366,14 +419,16 @@ void TX11Presenter::Show(const QImage& image, int scale, const QRegion& drawn, c
 
 bool TX11Presenter::Present(int scale, const std::vector<TFill>& fills, const QRegion& area, const QRegion& covered)
 {
-    VCL_ASSERT(LastFills_.empty() || (X11_->Frame && FrameScale_ > 0), "the last batch is in the pixmap");
+    VCL_ASSERT(LastFills_.empty() || ((FrameIsTile_ ? X11_->Tile : X11_->Frame) && FrameScale_ > 0),
+               "the last batch is in a pixmap");
     const QRect bounds = area.boundingRect();
     const QRect client(0, 0, Window_.width(), Window_.height());
     VCL_ASSERT(area == AreaOf(fills, client), "a batch's area is what its fills cover of the window");
     if (bounds.isEmpty())
         return true;
-    std::optional<TScrollStep> step =
-        scale == FrameScale_ && X11_->Frame ? FindScrollStep(LastFills_, fills) : std::nullopt;
+    std::optional<TScrollStep> step = scale == FrameScale_ && (FrameIsTile_ ? X11_->Tile : X11_->Frame)
+                                          ? FindScrollStep(LastFills_, fills)
+                                          : std::nullopt;
     // The step's pixels are all in the pixmap while the window's share of the
     // drawing stays inside what was drawn there.
     if (step && (std::abs(step->Dx) > MostX11Extent || std::abs(step->Dy) > MostX11Extent ||
@@ -399,10 +454,10 @@ bool TX11Presenter::Present(int scale, const std::vector<TFill>& fills, const QR
         if (reach.width() * scale > MostX11Extent || reach.height() * scale > MostX11Extent ||
             std::int64_t{covered.width()} * covered.height() > 2 * std::int64_t{client.width()} * client.height())
             covered = Covered(fills, client);
-        if (!RenderFrame(fills, scale, covered))
+        if (!RenderFrame(fills, scale, covered, OneBand(fills)))
             return false;
     }
-    CopyToWindow(area - covered, scale);
+    ShowFromServer(area - covered, scale);
     xcb_flush(X11_->Connection);
     LastFills_ = fills;
     return true;

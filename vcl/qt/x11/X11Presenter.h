@@ -6,7 +6,9 @@
 // Each batch of fills is drawn by the server into a pixmap, from the fills
 // themselves (solid rectangles) and beyond the window's edges as far as the
 // window is wide and high (while that is at most twice the window's pixels),
-// and from there it is copied onto the window. When a
+// and from there it is copied onto the window; a band of bars (every fill
+// spanning the same rows) is drawn a few rows high instead, and the window's
+// rows are filled with it as a tile. When a
 // batch is the last one moved (a scroll step draws the same rectangles one
 // pixel further left; FindScrollStep tells, from the fills as drawn, before
 // they were cut to the window), the pixels it needs are in that pixmap already,
@@ -67,21 +69,24 @@ public:
 
 private:
     TX11Presenter(std::unique_ptr<TConnection> x11, QWidget& window);
-    bool ReserveFrame(const QSize& device);
+    bool Reserve(std::uint32_t& pixmap, QSize& size, const QSize& device);
     static QRect Covered(const std::vector<TFill>& fills, const QRect& reach);
-    bool RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered);
+    bool RenderFrame(const std::vector<TFill>& fills, int scale, const QRect& covered, bool band);
     void PutRows(std::uint32_t drawable, const QImage& image, const QRect& device, QPoint at);
-    void CopyToWindow(const QRegion& area, int scale);
+    void ShowFromServer(const QRegion& area, int scale);
 
     std::unique_ptr<TConnection> X11_;
     QWidget& Window_;
-    // The last batch shown, the canvas point whose pixels sit at the
-    // pixmap's top-left corner and how much of the drawing it holds from there.
+    // The last batch shown, the canvas point whose pixels sit at the top-left
+    // corner of the pixmap that holds it and how much of the drawing it holds
+    // from there: the frame, or the tile when the batch is a band.
     std::vector<TFill> LastFills_; // empty when the pixmap holds none the next may find
     QPoint FrameOrigin_;
     QSize FrameCovers_; // canvas pixels
-    QSize FrameSize_; // device pixels
     int FrameScale_ = 0;
+    bool FrameIsTile_ = false;
+    QSize FrameSize_; // device pixels
+    QSize TileSize_; // device pixels
     std::vector<std::uint32_t> Staging_;
 };
 
