@@ -178,25 +178,42 @@ const THeldBatch HeldBatches[] = {
 
 using TestSupport::PrintTo; // a table row prints as its name
 
-class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
+class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {
+protected:
+    // The image after the batch's fills are written one by one as they come.
+    std::vector<std::uint32_t> WrittenOneByOne(int width) const
+    {
+        std::vector<std::uint32_t> pixels = Numbered(width);
+        for (const auto& [rect, value] : GetParam().Fills)
+            FillPixels(pixels.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
+        return pixels;
+    }
+    // The image after the batch is held, `write` writing what is held
+    // whenever a fill is not taken and once at the end; all of it is then
+    // written.
+    template <typename TWrite>
+    std::vector<std::uint32_t> Held(int width, TWrite write) const
+    {
+        std::vector<std::uint32_t> pixels = Numbered(width);
+        TPendingFills pending;
+        for (const auto& [rect, value] : GetParam().Fills) {
+            if (!pending.Takes(rect))
+                write(pending, pixels.data(), width);
+            pending.Hold(rect, value);
+        }
+        write(pending, pixels.data(), width);
+        pending.WriteTo(pixels.data(), width);
+        EXPECT_TRUE(pending.Empty());
+        return pixels;
+    }
+};
 
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
 {
     for (const int width : HeldWidths) {
         SCOPED_TRACE("image width " + std::to_string(width));
-        std::vector<std::uint32_t> expected = Numbered(width);
-        for (const auto& [rect, value] : GetParam().Fills)
-            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
-        std::vector<std::uint32_t> held = Numbered(width);
-        TPendingFills pending;
-        for (const auto& [rect, value] : GetParam().Fills) {
-            if (!pending.Takes(rect))
-                pending.WriteTo(held.data(), width);
-            pending.Hold(rect, value);
-        }
-        pending.WriteTo(held.data(), width);
-        EXPECT_TRUE(pending.Empty());
-        EXPECT_EQ(held, expected);
+        const auto writeAll = [](TPendingFills& pending, std::uint32_t* pixels, int w) { pending.WriteTo(pixels, w); };
+        EXPECT_EQ(Held(width, writeAll), WrittenOneByOne(width));
     }
 }
 
@@ -206,20 +223,10 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOneWhenRowsWait)
 {
     for (const int width : HeldWidths) {
         SCOPED_TRACE("image width " + std::to_string(width));
-        std::vector<std::uint32_t> expected = Numbered(width);
-        for (const auto& [rect, value] : GetParam().Fills)
-            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
-        std::vector<std::uint32_t> held = Numbered(width);
-        TPendingFills pending;
-        for (const auto& [rect, value] : GetParam().Fills) {
-            if (!pending.Takes(rect))
-                pending.WriteFirstRows(held.data(), width);
-            pending.Hold(rect, value);
-        }
-        pending.WriteFirstRows(held.data(), width);
-        pending.WriteTo(held.data(), width);
-        EXPECT_TRUE(pending.Empty());
-        EXPECT_EQ(held, expected);
+        const auto writeFirstRows = [](TPendingFills& pending, std::uint32_t* pixels, int w) {
+            pending.WriteFirstRows(pixels, w);
+        };
+        EXPECT_EQ(Held(width, writeFirstRows), WrittenOneByOne(width));
     }
 }
 
