@@ -180,71 +180,42 @@ const THeldBatch HeldBatches[] = {
 
 using TestSupport::PrintTo; // a table row prints as its name
 
-// The fills still held are one run (or one fill) exactly where they cover a
-// rectangle; then each part of it written into another image holds what the
-// first will, there and nowhere else, and the fills stay held.
-void ExpectRunWrittenAlsoElsewhere(const TPendingFills& pending,
-                                   const std::vector<std::pair<TRect, std::uint32_t>>& held,
-                                   const std::vector<std::uint32_t>& expected, int width)
-{
-    const TRect run = pending.RunArea();
-    if (run.IsEmpty())
-        return;
-    const std::vector<std::uint32_t> untouched = Numbered(width);
-    std::vector<bool> covered(untouched.size(), false);
-    for (const auto& [rect, value] : held)
-        for (int y = rect.Top; y < rect.Bottom; ++y)
-            for (int x = rect.Left; x < rect.Right; ++x)
-                covered[static_cast<std::size_t>(y) * width + x] = true;
-    for (int y = 0; y < HeldHeight; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool inside = x >= run.Left && x < run.Right && y >= run.Top && y < run.Bottom;
-            ASSERT_EQ(covered[static_cast<std::size_t>(y) * width + x], inside) << "pixel " << x << ", " << y;
-        }
-    const TRect parts[] = {run,
-                           {run.Left + 1, run.Top + 2, run.Right - 1, run.Bottom - 3},
-                           {run.Left - 5, run.Top + 1, run.Left + 2, run.Bottom + 5},
-                           {run.Right, run.Top, run.Right + 3, run.Bottom}};
-    for (const TRect& within : parts) {
-        std::vector<std::uint32_t> other = untouched;
-        pending.WriteAlsoTo(other.data(), width, within);
-        for (int y = 0; y < HeldHeight; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * width + x;
-                const bool written = x >= std::max(run.Left, within.Left) && x < std::min(run.Right, within.Right) &&
-                                     y >= std::max(run.Top, within.Top) && y < std::min(run.Bottom, within.Bottom);
-                ASSERT_EQ(other[i], written ? expected[i] : untouched[i])
-                    << "pixel " << x << ", " << y << " within " << within.Left << ", " << within.Top << ", "
-                    << within.Right << ", " << within.Bottom;
-            }
+class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {
+protected:
+    // The image after the batch's fills are written one by one as they come.
+    std::vector<std::uint32_t> WrittenOneByOne(int width) const
+    {
+        std::vector<std::uint32_t> pixels = Numbered(width);
+        for (const auto& [rect, value] : GetParam().Fills)
+            FillPixels(pixels.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
+        return pixels;
     }
-    EXPECT_FALSE(pending.Empty());
-}
-
-class THeldFillsTest : public ::testing::TestWithParam<THeldBatch> {};
+    // The image after the batch is held, `write` writing what is held
+    // whenever a fill is not taken and once at the end; all of it is then
+    // written.
+    template <typename TWrite>
+    std::vector<std::uint32_t> Held(int width, TWrite write) const
+    {
+        std::vector<std::uint32_t> pixels = Numbered(width);
+        TPendingFills pending;
+        for (const auto& [rect, value] : GetParam().Fills) {
+            if (!pending.Takes(rect))
+                write(pending, pixels.data(), width);
+            pending.Hold(rect, value);
+        }
+        write(pending, pixels.data(), width);
+        pending.WriteTo(pixels.data(), width);
+        EXPECT_TRUE(pending.Empty());
+        return pixels;
+    }
+};
 
 TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOne)
 {
     for (const int width : HeldWidths) {
         SCOPED_TRACE("image width " + std::to_string(width));
-        std::vector<std::uint32_t> expected = Numbered(width);
-        for (const auto& [rect, value] : GetParam().Fills)
-            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
-        std::vector<std::uint32_t> held = Numbered(width);
-        TPendingFills pending;
-        std::vector<std::pair<TRect, std::uint32_t>> stillHeld;
-        for (const auto& [rect, value] : GetParam().Fills) {
-            if (!pending.Takes(rect)) {
-                pending.WriteTo(held.data(), width);
-                stillHeld.clear();
-            }
-            pending.Hold(rect, value);
-            stillHeld.emplace_back(rect, value);
-        }
-        ExpectRunWrittenAlsoElsewhere(pending, stillHeld, expected, width);
-        pending.WriteTo(held.data(), width);
-        EXPECT_TRUE(pending.Empty());
-        EXPECT_EQ(held, expected);
+        const auto writeAll = [](TPendingFills& pending, std::uint32_t* pixels, int w) { pending.WriteTo(pixels, w); };
+        EXPECT_EQ(Held(width, writeAll), WrittenOneByOne(width));
     }
 }
 
@@ -254,20 +225,68 @@ TEST_P(THeldFillsTest, LeaveThePixelsOfFillsWrittenOneByOneWhenRowsWait)
 {
     for (const int width : HeldWidths) {
         SCOPED_TRACE("image width " + std::to_string(width));
-        std::vector<std::uint32_t> expected = Numbered(width);
-        for (const auto& [rect, value] : GetParam().Fills)
-            FillPixels(expected.data() + rect.Top * width + rect.Left, width, rect.Width(), rect.Height(), value);
-        std::vector<std::uint32_t> held = Numbered(width);
+        const auto writeFirstRows = [](TPendingFills& pending, std::uint32_t* pixels, int w) {
+            pending.WriteFirstRows(pixels, w);
+        };
+        EXPECT_EQ(Held(width, writeFirstRows), WrittenOneByOne(width));
+    }
+}
+
+// Where what is still held after the batch is one run (or one fill), it is
+// exactly the rectangle its fills cover; each part of it written into another
+// image holds what the first will hold there, nothing else of that image
+// changes, and the fills stay held.
+TEST_P(THeldFillsTest, WriteAPartOfTheRunHeldIntoAnotherImage)
+{
+    for (const int width : HeldWidths) {
+        SCOPED_TRACE("image width " + std::to_string(width));
+        const std::vector<std::uint32_t> expected = WrittenOneByOne(width);
+        std::vector<std::uint32_t> pixels = Numbered(width);
         TPendingFills pending;
+        std::vector<std::pair<TRect, std::uint32_t>> held;
         for (const auto& [rect, value] : GetParam().Fills) {
-            if (!pending.Takes(rect))
-                pending.WriteFirstRows(held.data(), width);
+            if (!pending.Takes(rect)) {
+                pending.WriteTo(pixels.data(), width);
+                held.clear();
+            }
             pending.Hold(rect, value);
+            held.emplace_back(rect, value);
         }
-        pending.WriteFirstRows(held.data(), width);
-        pending.WriteTo(held.data(), width);
-        EXPECT_TRUE(pending.Empty());
-        EXPECT_EQ(held, expected);
+        const TRect run = pending.RunArea();
+        if (run.IsEmpty())
+            continue;
+        const std::vector<std::uint32_t> untouched = Numbered(width);
+        std::vector<bool> covered(untouched.size(), false);
+        for (const auto& [rect, value] : held)
+            for (int y = rect.Top; y < rect.Bottom; ++y)
+                for (int x = rect.Left; x < rect.Right; ++x)
+                    covered[static_cast<std::size_t>(y) * width + x] = true;
+        for (int y = 0; y < HeldHeight; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= run.Left && x < run.Right && y >= run.Top && y < run.Bottom;
+                ASSERT_EQ(covered[static_cast<std::size_t>(y) * width + x], inside) << "pixel " << x << ", " << y;
+            }
+        const TRect parts[] = {run,
+                               {run.Left + 1, run.Top + 2, run.Right - 1, run.Bottom - 3},
+                               {run.Left - 5, run.Top + 1, run.Left + 2, run.Bottom + 5},
+                               {run.Right, run.Top, run.Right + 3, run.Bottom}};
+        for (const TRect& within : parts) {
+            std::vector<std::uint32_t> other = untouched;
+            pending.WriteAlsoTo(other.data(), width, within);
+            for (int y = 0; y < HeldHeight; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                    const bool written = x >= std::max(run.Left, within.Left) &&
+                                         x < std::min(run.Right, within.Right) && y >= std::max(run.Top, within.Top) &&
+                                         y < std::min(run.Bottom, within.Bottom);
+                    ASSERT_EQ(other[i], written ? expected[i] : untouched[i])
+                        << "pixel " << x << ", " << y << " within " << within.Left << ", " << within.Top << ", "
+                        << within.Right << ", " << within.Bottom;
+                }
+        }
+        EXPECT_FALSE(pending.Empty());
+        pending.WriteTo(pixels.data(), width);
+        EXPECT_EQ(pixels, expected) << "the fills were still held";
     }
 }
 
