@@ -21,11 +21,15 @@ HWND TMessagePump::MakeWindow()
     type.hInstance = GetModuleHandleW(nullptr);
     type.lpszClassName = PumpClass;
     RegisterClassExW(&type);
-    const HWND window =
-        CreateWindowExW(0, PumpClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
-    if (!window)
-        throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
-    return window;
+    // A message-only window, which no broadcast reaches; Wine now and then
+    // refuses one while its desktop is busy ("invalid window handle"), and a
+    // hidden top-level window, never shown, serves the same.
+    for (const HWND parent : {HWND_MESSAGE, HWND{}}) {
+        if (const HWND window =
+                CreateWindowExW(0, PumpClass, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, type.hInstance, nullptr))
+            return window;
+    }
+    throw Exception("cannot make a window: " + SystemErrorText(GetLastError()));
 }
 
 TMessagePump::TMessagePump() : Window_(MakeWindow()), Ticks_(Window_)
